@@ -1,0 +1,13 @@
+// Placeholder until the command is built.
+#include "cli/commands.h"
+
+namespace tarvelo::cli {
+int RunXml(const Args&, std::ostream&, std::ostream& err) {
+    err << "tarvelo-cli: command not available yet\n";
+    return 3;
+}
+int RunTree(const Args&, std::ostream&, std::ostream& err) {
+    err << "tarvelo-cli: command not available yet\n";
+    return 3;
+}
+}  // namespace tarvelo::cli
