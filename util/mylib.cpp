@@ -80,7 +80,7 @@ std::string FormatDateTimeC(std::time_t when) {
     return out.str();
 }
 
-std::string FileDateC(const std::string& path) {
+std::time_t FileDateTime(const std::string& path) {
     std::error_code error;
     const auto fileTime = std::filesystem::last_write_time(path, error);
     if (error) {
@@ -91,7 +91,9 @@ std::string FileDateC(const std::string& path) {
     std::time_t seconds = std::chrono::system_clock::to_time_t(
         std::chrono::time_point_cast<std::chrono::seconds>(systemTime));
     seconds -= ((seconds % 2) + 2) % 2;  // two-second resolution, rounded down
-    return FormatDateTimeC(seconds);
+    return seconds;
 }
+
+std::string FileDateC(const std::string& path) { return FormatDateTimeC(FileDateTime(path)); }
 
 }  // namespace tarvelo

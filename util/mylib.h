@@ -23,8 +23,10 @@ std::string_view TrimControl(std::string_view text) noexcept;
 // The date-time format "c": the user's short date, then a blank and the long time unless the
 // time is exactly 00:00:00, both from the user's locale (LC_TIME of the environment).
 std::string FormatDateTimeC(std::time_t when);
-// A file's last-write time in that format, local time, rounded down to two seconds.
-// Throws std::runtime_error naming the path when the file has no date (missing).
+// A file's last-write time, rounded down to two seconds (the resolution of the date the
+// window shows). Throws std::runtime_error naming the path when the file has no date (missing).
+std::time_t FileDateTime(const std::string& path);
+// FileDateTime in the format "c", local time.
 std::string FileDateC(const std::string& path);
 
 }  // namespace tarvelo
