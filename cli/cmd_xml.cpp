@@ -1,13 +1,104 @@
-// Placeholder until the command is built.
+// tarvelo-cli xml FILE and tarvelo-cli tree FILE: the document as Tarvelo renders it, and
+// its element tree.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "cli/commands.h"
+#include "xml/vekXMLParser2.h"
 
 namespace tarvelo::cli {
-int RunXml(const Args&, std::ostream&, std::ostream& err) {
-    err << "tarvelo-cli: command not available yet\n";
-    return 3;
+
+namespace {
+
+// Loads FILE into document. Returns 0, or the exit code after reporting on err.
+int LoadDocument(const char* command, const Args& args, TvekXMLParser2& document,
+                 std::ostream& err) {
+    if (args.size() != 1 || args.front().empty() || args.front().front() == '-') {
+        err << "tarvelo-cli: " << command << " takes exactly one FILE\n\n";
+        PrintUsage(err);
+        return 1;
+    }
+    const std::string& path = args.front();
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        err << "tarvelo-cli: cannot read " << path << ": no such file\n";
+        return 3;
+    }
+    if (status.type() == std::filesystem::file_type::directory) {
+        err << "tarvelo-cli: cannot read " << path << ": it is a directory\n";
+        return 3;
+    }
+    try {
+        document.loadFromFile(path);
+    } catch (const EXMLParseError& e) {
+        err << "tarvelo-cli: " << path << ": error in the XML declaration: " << e.what() << "\n";
+        return 3;
+    } catch (const std::exception& e) {
+        err << "tarvelo-cli: " << path << ": " << e.what() << "\n";
+        return 3;
+    }
+    return 0;
 }
-int RunTree(const Args&, std::ostream&, std::ostream& err) {
-    err << "tarvelo-cli: command not available yet\n";
-    return 3;
+
+// The code for a loaded document: 4 (with the message on err) when the reader stopped at a
+// syntax error, else 0.
+int SyntaxResult(const TvekXMLParser2& document, std::ostream& err) {
+    if (document.lastError().empty()) {
+        return 0;
+    }
+    err << document.lastError() << "\n";
+    return 4;
 }
+
+std::string TreeText(const TvekXMLParser2& document) {
+    std::string text;
+    std::vector<std::pair<const TvekXMLNode2*, int>> stack{{&document, 0}};
+    while (!stack.empty()) {
+        const auto [node, depth] = stack.back();
+        stack.pop_back();
+        text.append(static_cast<std::size_t>(2 * depth), ' ');
+        text += node->name();
+        text += '\n';
+        const auto& children = node->childNodes();
+        for (int i = children.Count() - 1; i >= 0; --i) {
+            stack.emplace_back(children[i], depth + 1);
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+int RunXml(const Args& args, std::ostream& out, std::ostream& err) {
+    auto document = std::make_unique<TvekXMLParser2>();
+    if (const int code = LoadDocument("xml", args, *document, err)) {
+        return code;
+    }
+    std::string text;
+    try {
+        text = document->xmlText();
+    } catch (const std::exception& e) {
+        err << "tarvelo-cli: " << args.front() << ": " << e.what() << "\n";
+        return 3;
+    }
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    return SyntaxResult(*document, err);
+}
+
+int RunTree(const Args& args, std::ostream& out, std::ostream& err) {
+    auto document = std::make_unique<TvekXMLParser2>();
+    if (const int code = LoadDocument("tree", args, *document, err)) {
+        return code;
+    }
+    const std::string text = TreeText(*document);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    return SyntaxResult(*document, err);
+}
+
 }  // namespace tarvelo::cli

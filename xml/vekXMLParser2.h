@@ -33,50 +33,76 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+namespace detail {
+class NodeStore;
+class Reader;
+class Writer;
+struct OwnedAttributes;
+// One attribute as the reader found it: name and value as slices of the source text.
+struct AttributeSlice {
+    std::uint32_t nameOffset;
+    std::uint32_t nameLength;
+    std::uint32_t valueOffset;
+    std::uint32_t valueLength;
+};
+}  // namespace detail
+
 class TvekXMLAttribute2 {
 public:
     std::string value;
     std::string name;
 };
 
-// An owning, ordered list of nodes or attributes. Clearing destroys every item, first to last.
+// An ordered list of nodes or attributes, read by count and 0-based index. The items belong
+// to the node store of their document, which frees them when the tree is emptied or dropped.
 template <class T>
 class TvekXMLNodeList2 {
 public:
-    int Count() const noexcept { return static_cast<int>(items_.size()); }
-    T* operator[](int index) const { return items_.at(static_cast<std::size_t>(index)).get(); }
+    int Count() const noexcept { return static_cast<int>(count_); }
+    T* operator[](int index) const {
+        if (index < 0 || static_cast<std::uint32_t>(index) >= count_) {
+            throw std::out_of_range("list index out of bounds (" + std::to_string(index) + ")");
+        }
+        return items_[index];
+    }
     T* Items(int index) const { return (*this)[index]; }
 
 private:
     friend class TvekXMLNode2;
     friend class TvekXMLParser2;
-    std::vector<std::unique_ptr<T>> items_;
+    friend class detail::NodeStore;
+    friend class detail::Reader;
+    friend class detail::Writer;
+    friend struct detail::OwnedAttributes;
+    T** items_ = nullptr;
+    std::uint32_t count_ = 0;
+    std::uint32_t capacity_ = 0;
 };
 
 class TvekXMLNode2 {
 public:
-    TvekXMLNode2() = default;
+    TvekXMLNode2();  // a detached element with a store of its own
     TvekXMLNode2(const TvekXMLNode2&) = delete;
     TvekXMLNode2& operator=(const TvekXMLNode2&) = delete;
     virtual ~TvekXMLNode2();  // frees the subtree without recursion
 
-    const std::string& name() const noexcept { return name_; }
+    const std::string& name() const noexcept { return *name_; }
     void setName(std::string name);  // also sets NameSpace
     // The prefix: the part of name before its first colon, empty without a colon.
     std::string_view NameSpace() const noexcept;
 
-    const std::string& text() const noexcept { return text_; }
+    const std::string& text() const;
     void setText(std::string text);  // also sets isCDATA
     bool isCDATA() const noexcept { return isCDATA_; }
 
-    TvekXMLParser2* ownerDocument() const noexcept { return ownerDocument_; }
+    TvekXMLParser2* ownerDocument() const noexcept;
     TvekXMLNode2* ParentNode() const noexcept { return parentNode_; }
     const TvekXMLNodeList2<TvekXMLNode2>& childNodes() const noexcept { return childNodes_; }
-    const TvekXMLNodeList2<TvekXMLAttribute2>& attributes() const noexcept { return attributes_; }
+    const TvekXMLNodeList2<TvekXMLAttribute2>& attributes() const;
 
     // Attributes. An index at or beyond the count reads as "" and writes nothing; a negative
     // index throws std::out_of_range. A missing name reads as "".
-    int attributecount() const noexcept { return attributes_.Count(); }
+    int attributecount() const noexcept;
     std::string attributeName(int index) const;
     std::string attribute(int index) const;
     std::string attribute(std::string_view name) const;
@@ -87,8 +113,8 @@ public:
     // First descendant named name, depth first in document order; never this node itself.
     TvekXMLNode2* findChildByName(std::string_view name, bool recursive) const;
     // The node after this one in its parent's childNodes, in constant time.
-    TvekXMLNode2* NextSibling() const;
-    TvekXMLNode2* FirstChild() const;
+    TvekXMLNode2* NextSibling() const noexcept;
+    TvekXMLNode2* FirstChild() const noexcept;
     // Appends a new last child with the given name and returns it.
     TvekXMLNode2* addChildByName(std::string name);
     // The URI bound to this node's prefix by an xmlns declaration on the node or its nearest
@@ -97,17 +123,35 @@ public:
 
 protected:
     friend class TvekXMLParser2;
-    void ClearNode();  // empties name, text, attributes and children
+    friend class detail::NodeStore;
+    friend class detail::Reader;
+    friend class detail::Writer;
 
-    std::string name_;
-    std::size_t prefixLength_ = 0;  // NameSpace is name_[0, prefixLength_)
-    std::string text_;
-    bool isCDATA_ = false;
-    TvekXMLParser2* ownerDocument_ = nullptr;
+    explicit TvekXMLNode2(detail::NodeStore* store) noexcept;
+    void ClearNode();  // empties name, text, attributes and children (not the store)
+
+    // Text and attribute slices refer to the source text of the store's document; text()
+    // and attributes() turn them into owned strings on first use.
+    std::string_view textView() const noexcept;
+    std::string_view attributeNameView(std::uint32_t index) const noexcept;
+    std::string_view attributeValueView(std::uint32_t index) const noexcept;
+    int findAttribute(std::string_view name) const noexcept;
+    void appendChild(TvekXMLNode2* child);
+    detail::NodeStore& store() const noexcept { return *store_; }
+
+    detail::NodeStore* store_;
     TvekXMLNode2* parentNode_ = nullptr;
-    std::size_t indexInParent_ = 0;
+    const std::string* name_;       // interned by the store
+    std::uint32_t textOffset_ = 0;  // text slice of the source
+    std::uint32_t textLength_ = 0;
     TvekXMLNodeList2<TvekXMLNode2> childNodes_;
-    TvekXMLNodeList2<TvekXMLAttribute2> attributes_;
+    const detail::AttributeSlice* attributeSlices_ = nullptr;
+    std::uint32_t attributeSliceCount_ = 0;
+    std::uint32_t indexInParent_ = 0;
+    bool isCDATA_ = false;
+    mutable bool ownsText_ = false;        // text lives in the store's owned texts
+    mutable bool ownsAttributes_ = false;  // attributes live in the store's owned attribute lists
+    bool ownsStore_ = false;               // a detached node: store_ belongs to this node
 };
 
 class TvekXMLParser2 : public TvekXMLNode2 {
@@ -131,9 +175,17 @@ public:
     // Throws EXMLError when the text would pass 2^31-1 bytes.
     std::string xmlText() const;
 
+    // The largest file the reader accepts: every 1-based position, and one past the end,
+    // must fit the 32-bit parsePosition.
+    static constexpr std::size_t kMaxSourceSize = 0x7FFFFFFE;
+
 private:
+    friend class detail::Reader;
+    friend class detail::Writer;
+    friend class detail::NodeStore;
     std::string parseDocument();
 
+    std::unique_ptr<detail::NodeStore> documentStore_;
     std::string sourceText_;
     std::int32_t parsePosition_ = 0;
     std::string lastError_;

@@ -1,0 +1,154 @@
+// The node store: arena, name pool and the flat release of a whole tree.
+#include "xml/node_store.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace tarvelo::detail {
+
+namespace {
+constexpr std::size_t kArenaBlockSize = 1 << 20;
+
+std::uint64_t hashName(std::string_view name) noexcept {
+    std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
+    for (const char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    return hash;
+}
+}  // namespace
+
+const std::string& emptyString() noexcept {
+    static const std::string empty;
+    return empty;
+}
+
+// ---- Arena ----
+
+void* Arena::allocate(std::size_t bytes, std::size_t alignment) {
+    if (bytes == 0) {
+        return nullptr;
+    }
+    if (bytes + alignment > kArenaBlockSize / 4) {
+        // A large array gets a block of its own; the current block keeps its free space.
+        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(bytes + alignment));
+        std::byte* block = blocks_.back().get();
+        return block +
+               (alignment - reinterpret_cast<std::uintptr_t>(block) % alignment) % alignment;
+    }
+    std::size_t padding =
+        (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
+    if (next_ == nullptr || padding + bytes > left_) {
+        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kArenaBlockSize));
+        next_ = blocks_.back().get();
+        left_ = kArenaBlockSize;
+        padding = (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
+    }
+    std::byte* result = next_ + padding;
+    next_ = result + bytes;
+    left_ -= padding + bytes;
+    return result;
+}
+
+void Arena::clear() noexcept {
+    blocks_.clear();
+    next_ = nullptr;
+    left_ = 0;
+}
+
+// ---- NamePool ----
+
+NamePool::NamePool() {
+    clear();
+}
+
+void NamePool::clear() {
+    names_.clear();
+    slots_.assign(64, Slot{0, nullptr});
+}
+
+const std::string* NamePool::intern(std::string_view name) {
+    if (name.empty()) {
+        return &emptyString();
+    }
+    const std::uint64_t hash = hashName(name);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        Slot& slot = slots_[i];
+        if (slot.name == nullptr) {
+            names_.emplace_back(name);
+            slot = Slot{hash, &names_.back()};
+            const std::string* result = slot.name;
+            if (names_.size() * 2 > slots_.size()) {
+                grow();
+            }
+            return result;
+        }
+        if (slot.hash == hash && *slot.name == name) {
+            return slot.name;
+        }
+    }
+}
+
+void NamePool::grow() {
+    std::vector<Slot> old(slots_.size() * 2, Slot{0, nullptr});
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.name != nullptr) {
+            std::size_t i = slot.hash & mask;
+            while (slots_[i].name != nullptr) {
+                i = (i + 1) & mask;
+            }
+            slots_[i] = slot;
+        }
+    }
+}
+
+// ---- OwnedAttributes ----
+
+void OwnedAttributes::append(std::string name, std::string value) {
+    auto item = std::make_unique<TvekXMLAttribute2>();
+    item->name = std::move(name);
+    item->value = std::move(value);
+    pointers.push_back(item.get());
+    items.push_back(std::move(item));
+    list.items_ = pointers.data();
+    list.count_ = static_cast<std::uint32_t>(pointers.size());
+    list.capacity_ = list.count_;
+}
+
+// ---- NodeStore ----
+
+NodeStore::~NodeStore() {
+    clear();
+}
+
+TvekXMLNode2* NodeStore::newNode() {
+    if (nodesInLastBlock_ == kNodesPerBlock) {
+        nodeBlocks_.push_back(std::make_unique_for_overwrite<NodeSlot[]>(kNodesPerBlock));
+        nodesInLastBlock_ = 0;
+    }
+    NodeSlot* slot = &nodeBlocks_.back()[nodesInLastBlock_];
+    TvekXMLNode2* node = new (slot->bytes) TvekXMLNode2(this);
+    ++nodesInLastBlock_;
+    return node;
+}
+
+void NodeStore::clear() noexcept {
+    for (std::size_t b = 0; b < nodeBlocks_.size(); ++b) {
+        const std::size_t used = b + 1 == nodeBlocks_.size() ? nodesInLastBlock_ : kNodesPerBlock;
+        for (std::size_t i = 0; i < used; ++i) {
+            std::launder(reinterpret_cast<TvekXMLNode2*>(nodeBlocks_[b][i].bytes))->~TvekXMLNode2();
+        }
+    }
+    nodeBlocks_.clear();
+    nodesInLastBlock_ = kNodesPerBlock;
+    arena_.clear();
+    texts_.clear();
+    attributes_.clear();
+    names_.clear();
+}
+
+}  // namespace tarvelo::detail

@@ -1,0 +1,109 @@
+// Storage behind one element tree: the nodes, their child arrays and attribute slices, the
+// interned element names, and the few strings that callers set or ask for by reference.
+//
+// A document owns one store and reuses it for every load; a detached TvekXMLNode2 owns a
+// store of its own. Nodes never free anything of their own: the store frees all of it in one
+// flat pass, so trees of any depth are released without recursion.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "xml/vekXMLParser2.h"
+
+namespace tarvelo::detail {
+
+// Bump allocator for trivially destructible arrays (child pointers, attribute slices).
+class Arena {
+public:
+    template <class T>
+    T* allocateArray(std::size_t count) {
+        return static_cast<T*>(allocate(count * sizeof(T), alignof(T)));
+    }
+    void clear() noexcept;
+
+private:
+    void* allocate(std::size_t bytes, std::size_t alignment);
+
+    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+    std::byte* next_ = nullptr;
+    std::size_t left_ = 0;
+};
+
+// Interned element names: equal names share one std::string, so a node holds a pointer.
+class NamePool {
+public:
+    NamePool();
+    const std::string* intern(std::string_view name);
+    void clear();
+
+private:
+    struct Slot {
+        std::uint64_t hash;
+        const std::string* name;
+    };
+    void grow();
+
+    std::deque<std::string> names_;
+    std::vector<Slot> slots_;  // open addressing, power-of-two size, at most half full
+};
+
+// Attributes that a caller changed or asked for as objects: owned TvekXMLAttribute2 items.
+struct OwnedAttributes {
+    TvekXMLNodeList2<TvekXMLAttribute2> list;
+    std::vector<std::unique_ptr<TvekXMLAttribute2>> items;
+    std::vector<TvekXMLAttribute2*> pointers;
+
+    void append(std::string name, std::string value);
+};
+
+class NodeStore {
+public:
+    explicit NodeStore(const std::string* source) noexcept : source_(source) {}
+    NodeStore(const NodeStore&) = delete;
+    NodeStore& operator=(const NodeStore&) = delete;
+    ~NodeStore();
+
+    // A new empty node that belongs to this store.
+    TvekXMLNode2* newNode();
+    // Destroys every node and everything else held; the store is then as new.
+    void clear() noexcept;
+
+    const char* source() const noexcept { return source_ ? source_->data() : nullptr; }
+    Arena& arena() noexcept { return arena_; }
+    NamePool& names() noexcept { return names_; }
+
+    std::string& ownedText(const TvekXMLNode2* node) { return texts_[node]; }
+    void dropOwnedText(const TvekXMLNode2* node) { texts_.erase(node); }
+    OwnedAttributes& ownedAttributes(const TvekXMLNode2* node) { return attributes_[node]; }
+    void dropOwnedAttributes(const TvekXMLNode2* node) { attributes_.erase(node); }
+
+    // The document this store belongs to, and its declaration node (none for detached trees).
+    TvekXMLParser2* document = nullptr;
+    const TvekXMLNode2* declaration = nullptr;
+
+private:
+    static constexpr std::size_t kNodesPerBlock = 4096;
+    struct alignas(TvekXMLNode2) NodeSlot {
+        std::byte bytes[sizeof(TvekXMLNode2)];
+    };
+
+    const std::string* source_;
+    std::vector<std::unique_ptr<NodeSlot[]>> nodeBlocks_;
+    std::size_t nodesInLastBlock_ = kNodesPerBlock;
+    Arena arena_;
+    NamePool names_;
+    std::unordered_map<const TvekXMLNode2*, std::string> texts_;
+    std::unordered_map<const TvekXMLNode2*, OwnedAttributes> attributes_;
+};
+
+// The empty string that unnamed nodes point at.
+const std::string& emptyString() noexcept;
+
+}  // namespace tarvelo::detail
