@@ -7,13 +7,67 @@
 // passes reduce to: keep per class the number of names it uses that some remaining class
 // still bears, and take the placeable classes from a max-heap of original positions.
 // That costs (n + e) log n instead of the passes' n^3.
+#include <functional>
 #include <queue>
-#include <unordered_map>
 #include <vector>
 
 #include "model/uXSDobj.h"
 
 namespace tarvelo {
+
+namespace {
+
+// Class names interned to dense ids: an open-addressing table of ids with their hashes, so
+// that the many lookups of property types touch little memory.
+class NameTable {
+public:
+    explicit NameTable(std::size_t expected) {
+        std::size_t size = 16;
+        while (size < expected * 2) {
+            size *= 2;
+        }
+        slots_.assign(size, -1);
+        mask_ = size - 1;
+        names_.reserve(expected);
+        hashes_.reserve(expected);
+    }
+
+    // The id of name, adding it with the next id when it is new.
+    int Intern(std::string_view name) {
+        const std::size_t hash = std::hash<std::string_view>{}(name);
+        std::size_t slot = hash & mask_;
+        for (; slots_[slot] >= 0; slot = (slot + 1) & mask_) {
+            const auto id = static_cast<std::size_t>(slots_[slot]);
+            if (hashes_[id] == hash && names_[id] == name) {
+                return slots_[slot];
+            }
+        }
+        slots_[slot] = static_cast<int>(names_.size());
+        names_.push_back(name);
+        hashes_.push_back(hash);
+        return slots_[slot];
+    }
+
+    // The id of name, or -1.
+    int Find(std::string_view name) const {
+        const std::size_t hash = std::hash<std::string_view>{}(name);
+        for (std::size_t slot = hash & mask_; slots_[slot] >= 0; slot = (slot + 1) & mask_) {
+            const auto id = static_cast<std::size_t>(slots_[slot]);
+            if (hashes_[id] == hash && names_[id] == name) {
+                return slots_[slot];
+            }
+        }
+        return -1;
+    }
+
+private:
+    std::vector<int> slots_;
+    std::size_t mask_ = 0;
+    std::vector<std::string_view> names_;
+    std::vector<std::size_t> hashes_;
+};
+
+}  // namespace
 
 bool UsesRemainingClass(std::string_view typeName, const TStringList& remaining) {
     if (typeName.empty() || typeName.front() != 't') {
@@ -39,18 +93,17 @@ void tClassDefs::OrderClasses() {
     }
 
     // Distinct class names, and how many remaining classes bear each.
-    std::unordered_map<std::string_view, int> nameIds;
-    nameIds.reserve(static_cast<std::size_t>(count));
+    NameTable names(static_cast<std::size_t>(count));
     std::vector<int> nameOf(static_cast<std::size_t>(count));
     std::vector<int> remainingWithName;
+    remainingWithName.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const auto [it, added] = nameIds.emplace(classes[static_cast<std::size_t>(i)]->Name,
-                                                 static_cast<int>(remainingWithName.size()));
-        if (added) {
+        const int id = names.Intern(classes[static_cast<std::size_t>(i)]->Name);
+        if (id == static_cast<int>(remainingWithName.size())) {
             remainingWithName.push_back(0);
         }
-        nameOf[static_cast<std::size_t>(i)] = it->second;
-        ++remainingWithName[static_cast<std::size_t>(it->second)];
+        nameOf[static_cast<std::size_t>(i)] = id;
+        ++remainingWithName[static_cast<std::size_t>(id)];
     }
 
     // For each name, the classes that use it (each class once); for each class, the number of
@@ -65,11 +118,11 @@ void tClassDefs::OrderClasses() {
             if (typeName.empty() || typeName.front() != 't') {
                 continue;
             }
-            const auto found = nameIds.find(std::string_view(typeName).substr(1));
-            if (found == nameIds.end()) {
+            const int found = names.Find(std::string_view(typeName).substr(1));
+            if (found < 0) {
                 continue;
             }
-            const auto id = static_cast<std::size_t>(found->second);
+            const auto id = static_cast<std::size_t>(found);
             if (lastUser[id] != i) {
                 lastUser[id] = i;
                 users[id].push_back(i);
