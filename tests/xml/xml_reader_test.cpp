@@ -250,7 +250,7 @@ TEST(XmlReaderStructure, EndTagsAreNotComparedAndReadingStopsAfterTheRoot) {
 }
 
 TEST(XmlReaderStructure, EmptyElementTagAndOddNames) {
-    const auto document = Load("<r><a/><b />< c/>< d></d><e\t/><f x='1'/></r>");
+    const auto document = Load("<r><a/><b />< c/>< ></><e\t/><f x='1'/></r>");
     EXPECT_EQ(document->lastError(), "");
     const auto& children = document->childNodes();
     ASSERT_EQ(children.Count(), 6);
