@@ -3,8 +3,12 @@
 // names with the literal prefix "xs:"; anything else is skipped.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "model/uXSDobj.h"
 #include "xml/vekXMLParser2.h"
@@ -27,14 +31,32 @@ public:
     tClassDefs ClassDefs;
 
 private:
-    void parseElement(const TvekXMLNode2& e, bool inClass);
-    void parseElementRef(const TvekXMLNode2& e);
-    void parseComplexType(const TvekXMLNode2* e, const TvekXMLNode2& ct, bool inClass);
-    void parseSequence(const TvekXMLNode2& s, bool inClass);
+    // The walk keeps its position in an explicit stack of frames instead of the call stack,
+    // so schemas nested to any depth are read without exhausting it. Each frame visits the
+    // children of one node; closing a frame ends the class it opened.
+    struct Frame;
+    using FrameStack = std::vector<Frame>;
+
+    void visitChild(FrameStack& stack, const TvekXMLNode2& child);
+    void closeFrame(const Frame& frame);
+
+    void parseElement(FrameStack& stack, const TvekXMLNode2& e, bool inClass);
+    void parseElementRef(const TvekXMLNode2& e, const std::string& ref);
+    void parseComplexType(FrameStack& stack, const TvekXMLNode2* e, const TvekXMLNode2& ct,
+                          bool inClass);
+    void parseSequence(FrameStack& stack, const TvekXMLNode2& s, bool inClass);
     void parseSimpleType(const TvekXMLNode2* e, const TvekXMLNode2& st, bool inClass);
     void parseRestriction(const TvekXMLNode2& r, const std::string& typeName);
     void parseAttribute(const TvekXMLNode2& a);
     void parseImport(const TvekXMLNode2& i);
+
+    // Starts a class: creates it, makes it current and sends its opening trace lines.
+    // Returns the class that was current before.
+    tClassDef* openClass(const std::string& name);
+    void addProperty(std::string name, std::string typeName, const char* kind,
+                     std::int32_t maxOccurs, bool isSimple);
+    // Sends the pieces joined as one line; builds nothing when no callback is set.
+    void TraceJoin(std::initializer_list<std::string_view> pieces) const;
 
     tClassDef* CurrentClass = nullptr;
 };
