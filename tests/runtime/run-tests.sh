@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Compiles and runs the Pascal runtime checks with Free Pascal.
+#
+#   run-tests.sh units      CLI SOURCE WORK             the runtime units on their own
+#   run-tests.sh generated  CLI SOURCE WORK NAME SCHEMA INSTANCE
+#                           generate the unit of SCHEMA with tarvelo-cli, compile
+#                           pascal/test_NAME.pas against it, run it on INSTANCE
+#   run-tests.sh render     CLI SOURCE WORK FILE...     the Pascal reader and writer give the
+#                           same text and exit code as `tarvelo-cli xml` for each FILE
+#
+# Every program is built with FPC's heap trace; a run passes only when it exits 0 and leaves
+# "0 unfreed memory blocks". Compiler output goes below WORK, never into the source tree.
+# Without fpc the script reports SKIP and exits 77.
+set -u
+
+mode=$1 cli=$2 source=$3 work=$4
+shift 4
+here="$source/tests/runtime"
+fpc=${FPC:-$(command -v fpc || true)}
+if [ -z "$fpc" ]; then
+    echo "SKIP: Free Pascal (fpc) is not installed; install the Debian package fp-compiler"
+    exit 77
+fi
+
+rm -rf "$work"
+mkdir -p "$work/units" "$work/bin" "$work/gen"
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# compile PROGRAM.pas [extra unit folder]
+compile() {
+    local program=$1 extra=${2:-$work/gen}
+    if ! (cd "$work" && "$fpc" -Mdelphi -gh -gl -vewn -Fu"$source/runtime" -Fu"$here/pascal" \
+            -Fu"$extra" -FU"$work/units" -FE"$work/bin" "$here/pascal/$program.pas" \
+            > "$work/$program.compile.log" 2>&1); then
+        cat "$work/$program.compile.log"
+        fail "$program does not compile"
+    fi
+}
+
+# run PROGRAM args...: passes when it exits 0 and heaptrc reports no unfreed block
+run() {
+    local program=$1
+    shift
+    local heap="$work/$program.heap.txt"
+    rm -f "$heap"
+    (cd "$work" && HEAPTRC="log=$heap" "$work/bin/$program" "$@") || fail "$program failed"
+    grep -q "^0 unfreed memory blocks" "$heap" || { cat "$heap"; fail "$program leaks memory"; }
+}
+
+case $mode in
+units)
+    compile test_runtime
+    run test_runtime
+    ;;
+generated)
+    name=$1 schema=$2 instance=$3
+    [ -x "$cli" ] || fail "tarvelo-cli not found at $cli"
+    "$cli" generate -o "$work/gen" "$schema" || fail "tarvelo-cli generate $schema"
+    compile "test_$name"
+    run "test_$name" "$instance" "$work/$name.saved.xml"
+    ;;
+render)
+    [ -x "$cli" ] || fail "tarvelo-cli not found at $cli"
+    compile render
+    status=0
+    for file in "$@"; do
+        "$cli" xml "$file" > "$work/cli.out" 2> /dev/null
+        cli_code=$?
+        "$work/bin/render" "$file" > "$work/pascal.out" 2> /dev/null
+        pascal_code=$?
+        if [ $cli_code -ne $pascal_code ]; then
+            echo "FAIL: $file: tarvelo-cli exits $cli_code, the Pascal reader $pascal_code"
+            status=1
+        elif ! cmp -s "$work/cli.out" "$work/pascal.out"; then
+            echo "FAIL: $file: the renderings differ"
+            diff <(tr -d '\r' < "$work/cli.out") <(tr -d '\r' < "$work/pascal.out") | head -20
+            status=1
+        fi
+    done
+    [ $status -eq 0 ] || exit 1
+    echo "render: $# files give the same text"
+    ;;
+*)
+    fail "unknown mode $mode"
+    ;;
+esac
