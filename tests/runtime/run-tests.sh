@@ -27,11 +27,11 @@ mkdir -p "$work/units" "$work/bin" "$work/gen"
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-# compile PROGRAM.pas [extra unit folder]
+# compile PROGRAM.pas UNIT-FOLDER: the program with the runtime units of UNIT-FOLDER
 compile() {
-    local program=$1 extra=${2:-$work/gen}
-    if ! (cd "$work" && "$fpc" -Mdelphi -gh -gl -vewn -Fu"$source/runtime" -Fu"$here/pascal" \
-            -Fu"$extra" -FU"$work/units" -FE"$work/bin" "$here/pascal/$program.pas" \
+    local program=$1 units=$2
+    if ! (cd "$work" && "$fpc" -Mdelphi -gh -gl -vewn -Fu"$units" -Fu"$here/pascal" \
+            -FU"$work/units" -FE"$work/bin" "$here/pascal/$program.pas" \
             > "$work/$program.compile.log" 2>&1); then
         cat "$work/$program.compile.log"
         fail "$program does not compile"
@@ -50,19 +50,24 @@ run() {
 
 case $mode in
 units)
-    compile test_runtime
+    compile test_runtime "$source/runtime"
     run test_runtime
     ;;
 generated)
     name=$1 schema=$2 instance=$3
     [ -x "$cli" ] || fail "tarvelo-cli not found at $cli"
-    "$cli" generate -o "$work/gen" "$schema" || fail "tarvelo-cli generate $schema"
-    compile "test_$name"
+    # The unit and the runtime units in one step, as a build would get them.
+    TARVELO_RUNTIME_DIR="$source/runtime" "$cli" generate -o "$work/gen" --runtime "$work/gen" \
+        "$schema" || fail "tarvelo-cli generate $schema"
+    for unit in VekXMLParser2.pas uXMLTools.pas mylib.pas; do
+        cmp -s "$source/runtime/$unit" "$work/gen/$unit" || fail "--runtime did not copy $unit"
+    done
+    compile "test_$name" "$work/gen"
     run "test_$name" "$instance" "$work/$name.saved.xml"
     ;;
 render)
     [ -x "$cli" ] || fail "tarvelo-cli not found at $cli"
-    compile render
+    compile render "$source/runtime"
     status=0
     for file in "$@"; do
         "$cli" xml "$file" > "$work/cli.out" 2> /dev/null
