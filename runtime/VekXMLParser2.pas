@@ -238,7 +238,7 @@ var
   I: Integer;
 begin
   for I := 0 to Count - 1 do
-    TObject(List[I]).Free;
+    TObject(Items[I]).Free;
   inherited Clear;
 end;
 

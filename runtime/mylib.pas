@@ -345,6 +345,16 @@ begin
     Result := Tm;
 end;
 
+{ A date and a time of day as one value. Before 1899-12-30 the value is negative and its
+  fraction still counts forward from midnight, so the time is subtracted there. }
+function JoinDateTime(const D, T: TDateTime): TDateTime;
+begin
+  if D < 0 then
+    Result := D - T
+  else
+    Result := D + T;
+end;
+
 function DateTimeFromXMLDateTime(const S: string): TDateTime;
 var
   T: string;
@@ -365,7 +375,7 @@ begin
       Exit;
   end;
   if IsZoneRest(T, I) then
-    Result := ComposeDateTime(D, Tm);
+    Result := JoinDateTime(D, Tm);
 end;
 
 function Pad(N, Width: Integer): string;

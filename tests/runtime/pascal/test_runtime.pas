@@ -400,6 +400,8 @@ begin
   CheckFloat(DateTimeFromXMLDateTime('2024-02-29T13:05:09.5Z'),
     ComposeDateTime(D, EncodeTime(13, 5, 9, 500)), 'dateTime');
   CheckFloat(DateTimeFromXMLDateTime('2024-02-29'), D, 'dateTime of a date');
+  CheckFloat(DateTimeFromXMLDateTime('1850-07-04T06:00:00'),
+    ComposeDateTime(EncodeDate(1850, 7, 4), EncodeTime(6, 0, 0, 0)), 'dateTime before 1899');
   CheckFloat(DateTimeFromXMLDateTime('2024-02-29 13:05:09'), 0, 'blank instead of T');
   CheckEq(DateToXMLDateTime(D), '2024-02-29', 'date written');
   CheckEq(DateToXMLDateTime(EncodeDate(1850, 7, 4)), '1850-07-04', 'date before 1899 written');
