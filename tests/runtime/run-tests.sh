@@ -2,8 +2,8 @@
 # Compiles and runs the Pascal runtime checks with Free Pascal.
 #
 #   run-tests.sh units      CLI SOURCE WORK             the runtime units on their own
-#   run-tests.sh generated  CLI SOURCE WORK NAME SCHEMA INSTANCE
-#                           generate the unit of SCHEMA with tarvelo-cli, compile
+#   run-tests.sh generated  CLI SOURCE WORK NAME SCHEMAS INSTANCE
+#                           generate the units of SCHEMAS (blank-separated) with tarvelo-cli, compile
 #                           pascal/test_NAME.pas against it, run it on INSTANCE
 #   run-tests.sh render     CLI SOURCE WORK FILE...     the Pascal reader and writer give the
 #                           same text and exit code as `tarvelo-cli xml` for each FILE
@@ -54,11 +54,11 @@ units)
     run test_runtime
     ;;
 generated)
-    name=$1 schema=$2 instance=$3
+    name=$1 schemas=$2 instance=$3
     [ -x "$cli" ] || fail "tarvelo-cli not found at $cli"
     # The unit and the runtime units in one step, as a build would get them.
     TARVELO_RUNTIME_DIR="$source/runtime" "$cli" generate -o "$work/gen" --runtime "$work/gen" \
-        "$schema" || fail "tarvelo-cli generate $schema"
+        $schemas || fail "tarvelo-cli generate $schemas"
     for unit in VekXMLParser2.pas uXMLTools.pas mylib.pas; do
         cmp -s "$source/runtime/$unit" "$work/gen/$unit" || fail "--runtime did not copy $unit"
     done
