@@ -11,9 +11,18 @@ namespace {
 constexpr std::size_t kArenaBlockSize = 1 << 20;
 
 std::uint64_t hashName(std::string_view name) noexcept {
-    std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
-    for (const char c : name) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    // Eight bytes at a time: element names are short and this runs once per element.
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ name.size();
+    const char* data = name.data();
+    std::size_t left = name.size();
+    while (left > 0) {
+        std::uint64_t word = 0;
+        const std::size_t take = left < 8 ? left : 8;
+        std::memcpy(&word, data, take);
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+        hash ^= hash >> 32;
+        data += take;
+        left -= take;
     }
     return hash;
 }
@@ -137,12 +146,9 @@ TvekXMLNode2* NodeStore::newNode() {
 }
 
 void NodeStore::clear() noexcept {
-    for (std::size_t b = 0; b < nodeBlocks_.size(); ++b) {
-        const std::size_t used = b + 1 == nodeBlocks_.size() ? nodesInLastBlock_ : kNodesPerBlock;
-        for (std::size_t i = 0; i < used; ++i) {
-            std::launder(reinterpret_cast<TvekXMLNode2*>(nodeBlocks_[b][i].bytes))->~TvekXMLNode2();
-        }
-    }
+    // The nodes of a store hold nothing of their own (their strings, arrays and attributes
+    // live here, and only a detached node owns a store), so their storage is released
+    // without running their destructors one by one.
     nodeBlocks_.clear();
     nodesInLastBlock_ = kNodesPerBlock;
     arena_.clear();

@@ -302,34 +302,35 @@ std::size_t Reader::doctypeEnd(std::size_t start) const {
 // closed, the first ">" counts, and the attribute step reports the missing quote.
 std::size_t Reader::tagEnd(std::size_t start) {
     const char* const data = source_.data();
-    const std::size_t size = source_.size();
+    std::size_t end = find('>', start + 1);
     std::size_t i = start + 1;
-    for (;;) {
-        while (i < size && data[i] != '>' && data[i] != '=') {
-            ++i;
+    while (end != npos) {
+        // An "=" before the ">" may open a quoted value that holds the ">".
+        const void* equalsHit = std::memchr(data + i, '=', end - i);
+        if (equalsHit == nullptr) {
+            return end;
         }
-        if (i >= size) {
-            return npos;
-        }
-        if (data[i] == '>') {
-            return i;
-        }
-        std::size_t quote = i + 1;
-        while (quote < size && isSpace(data[quote])) {
+        std::size_t quote =
+            static_cast<std::size_t>(static_cast<const char*>(equalsHit) - data) + 1;
+        while (quote < end && isSpace(data[quote])) {
             ++quote;
         }
-        if (quote < size && (data[quote] == '"' || data[quote] == '\'')) {
-            bool& missing = quoteMissing_[data[quote] == '"' ? 0 : 1];
-            const std::size_t close = missing ? npos : find(data[quote], quote + 1);
-            if (close == npos) {
-                missing = true;  // no such quote later either: later tags skip the search
-                return find('>', start);
-            }
-            i = close + 1;
-        } else {
+        if (quote >= end || (data[quote] != '"' && data[quote] != '\'')) {
             i = quote;
+            continue;
+        }
+        bool& missing = quoteMissing_[data[quote] == '"' ? 0 : 1];
+        const std::size_t close = missing ? npos : find(data[quote], quote + 1);
+        if (close == npos) {
+            missing = true;  // no such quote later either: later tags skip the search
+            return find('>', start);
+        }
+        i = close + 1;
+        if (close > end) {
+            end = find('>', i);
         }
     }
+    return npos;
 }
 
 // ---- attributes ----

@@ -126,8 +126,10 @@ private:
         return false;
     }
 
-    template <class Sink>
-    static void putAttribute(Sink& sink, std::string_view name, std::string_view value) {
+    static void putAttribute(SizeSink& sink, std::string_view name, std::string_view value) {
+        sink.size += name.size() + value.size() + 4;  // the quotes do not change the length
+    }
+    static void putAttribute(CopySink& sink, std::string_view name, std::string_view value) {
         const bool hasApostrophe = value.find('\'') != std::string_view::npos;
         sink.put(" ");
         sink.put(name);
