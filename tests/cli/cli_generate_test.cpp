@@ -103,7 +103,8 @@ protected:
     CliRun Generate(const std::vector<std::string>& args, const std::string& shellPrefix = "") {
         std::string command = shellPrefix + " exec " + Quote(TARVELO_CLI_PATH) + " generate";
         for (const std::string& arg : args) {
-            command += " " + Quote(arg);
+            command += ' ';
+            command += Quote(arg);
         }
         const fs::path out = dir_ / "stdout.txt";
         const fs::path err = dir_ / "stderr.txt";
