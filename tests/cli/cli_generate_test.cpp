@@ -209,7 +209,7 @@ TEST_F(CliGenerate, FailuresWriteNothingAndSetTheExitCode) {
         const CliRun run = Generate(args);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-        const fs::path unit = dir_ / ("u" + schema.stem().string() + ".pas");
+        const fs::path unit = dir_ / std::string("u").append(schema.stem().string()).append(".pas");
         EXPECT_EQ(fs::exists(unit), c.unitWritten);
         fs::remove(unit);
         fs::remove(schema);
