@@ -53,6 +53,11 @@ private:
     std::string buffer_;
 };
 
+// Attributes have the kind "A"; every other property is an element.
+inline bool IsAttribute(const tProperty& p) {
+    return p.Kind == "A";
+}
+
 // The two markers the loading constructor of one class depends on.
 struct ClassMarkers {
     bool listCreated = false;    // the parameterless constructor created a list

@@ -10,10 +10,6 @@ namespace tarvelo::unit {
 
 namespace {
 
-bool IsAttribute(const tProperty& p) {
-    return p.Kind == "A";
-}
-
 // How the loading constructor turns text into a field of a given type. The type names are
 // compared exactly, in table order; a type in none of the rows reads the text unchanged.
 struct LoadConversion {

@@ -7,14 +7,6 @@
 
 namespace tarvelo::unit {
 
-namespace {
-
-bool IsAttribute(const tProperty& p) {
-    return p.Kind == "A";
-}
-
-}  // namespace
-
 void WriteHeader(UnitWriter& w, const tClassDefs& defs, std::time_t translationTime) {
     w.WriteLine({"unit u", SchemaBaseName(defs.SchemaFileName), ";"});
     w.WriteLine("");

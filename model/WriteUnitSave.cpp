@@ -8,10 +8,6 @@ namespace tarvelo::unit {
 
 namespace {
 
-bool IsAttribute(const tProperty& p) {
-    return p.Kind == "A";
-}
-
 // The function that turns a field of a given type into text, compared exactly in table
 // order. Attributes and simple elements use the same rows; other types are text already.
 struct SaveConversion {
