@@ -1,0 +1,119 @@
+// The Qt main window of Tarvelo: the widgets, menus and actions, realising the view and
+// dialog operations (TMainView) for the window logic (TForm1).
+#pragma once
+
+#include <QMainWindow>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/CodeText.h"
+#include "app/MRUFileList.h"
+#include "app/uTarvelo.h"
+#include "app/xpDialogs.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QSyntaxHighlighter;
+class QTabWidget;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace tarvelo {
+
+class TMainWindow : public QMainWindow, public TMainView {
+    Q_OBJECT
+
+public:
+    // The designed bounds before the stored ones replace them.
+    static constexpr TBounds DesignedBounds{309, 211, 692, 440};
+    // Deeper elements are shown as children of the item at this depth: the tree widget walks
+    // its items recursively and would exhaust the stack on extremely deep documents.
+    static constexpr std::size_t MaxTreeDepth = 1000;
+
+    explicit TMainWindow(std::unique_ptr<TSettingsStore> settings, QWidget* parent = nullptr);
+    ~TMainWindow() override;
+
+    TForm1& Form() noexcept { return form_; }
+    TMRUFileList& MRU() noexcept { return mru_; }
+    TXOpenDialog& XOpenDialog1() noexcept { return openDialog_; }
+    QAction* Action(TAction action) const { return actions_.at(action); }
+    QAction* OptionAction(TOption option) const { return options_.at(option); }
+    QMenu* FileMenu() const noexcept { return fileMenu_; }
+
+    // TMainView
+    void CodeClear() override;
+    void CodeAppendLine(const std::string& line) override;
+    void CodeLoadStream(const std::string& bytes) override;
+    bool CodeIsEmpty() const override;
+    void CodeSaveToFile(const std::string& path) override;
+    void XmlSetText(const std::string& text) override;
+    void TreeBeginUpdate() override;
+    void TreeEndUpdate() override;
+    void TreeClear() override;
+    TTreeItem TreeAddItem(TTreeItem parent, const std::string& caption) override;
+    int TreeItemCount() const override;
+    void TreeExpandAll() override;
+    void TreeCollapseAll() override;
+    TTab ActiveTab() const override;
+    void ShowTab(TTab tab) override;
+    void SetActionEnabled(TAction action, bool enabled) override;
+    bool OptionIsOn(TOption option) const override;
+    void SetOption(TOption option, bool on) override;
+    void SetStatusText(const std::string& text) override;
+    void ShowMessage(const std::string& text, TMessageKind kind) override;
+    bool Ask(const std::string& text) override;
+    bool ExecuteOpenDialog(std::string& fileName) override;
+    TBounds Bounds() const override;
+    void SetBounds(const TBounds& bounds) override;
+    void Close() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateViews();
+    void RebuildReopenMenu();
+    QString Decode(const std::string& bytes) const;
+    // Colours the view unless its next text is too large for colouring to stay quick.
+    static void UseHighlighter(QSyntaxHighlighter* highlighter, QPlainTextEdit* view,
+                               std::size_t textSize);
+
+    std::unique_ptr<TSettingsStore> settings_;
+    TMRUFileList mru_;
+    TXOpenDialog openDialog_;
+    TCodeText codeText_;
+    TForm1 form_;
+
+    std::map<TAction, QAction*> actions_;
+    std::map<TOption, QAction*> options_;
+    QMenu* fileMenu_ = nullptr;
+    QAction* fileSeparator_ = nullptr;  // N1
+    QMenu* reopenMenu_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    QPlainTextEdit* xmlView_ = nullptr;   // Memo2
+    QPlainTextEdit* codeView_ = nullptr;  // Memo1
+    QTreeWidget* tree_ = nullptr;
+    QSyntaxHighlighter* xmlHighlighter_ = nullptr;
+    QSyntaxHighlighter* codeHighlighter_ = nullptr;
+    QLabel* statusText_ = nullptr;
+
+    bool declaredUtf8_ = false;
+    bool showingTab_ = false;
+    bool treeUpdating_ = false;
+    int treeItemCount_ = 0;
+    std::vector<QTreeWidgetItem*> pendingTopLevel_;
+    std::vector<QTreeWidgetItem*> treePath_;  // the last added item and its ancestors
+};
+
+}  // namespace tarvelo

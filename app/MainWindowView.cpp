@@ -1,0 +1,220 @@
+// The view and dialog operations of the main window (TMainView) on the Qt widgets.
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QStringDecoder>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "app/BusyCursor.h"
+#include "app/Highlighters.h"
+#include "app/MainWindow.h"
+#include "app/TextDisplay.h"
+
+namespace tarvelo {
+
+QString TMainWindow::Decode(const std::string& bytes) const {
+    return DecodeForDisplay(bytes, declaredUtf8_);
+}
+
+void TMainWindow::UseHighlighter(QSyntaxHighlighter* highlighter, QPlainTextEdit* view,
+                                 std::size_t textSize) {
+    if (textSize <= HighlightLimit) {
+        if (highlighter->document() != view->document()) {
+            highlighter->setDocument(view->document());
+        }
+    } else if (highlighter->document()) {
+        highlighter->setDocument(nullptr);
+    }
+}
+
+// ---- Code view ----
+
+void TMainWindow::CodeClear() {
+    if (codeText_.Clear()) {
+        codeView_->clear();
+        UseHighlighter(codeHighlighter_, codeView_, 0);
+        form_.Memo1Change();
+    }
+}
+
+void TMainWindow::CodeAppendLine(const std::string& line) {
+    codeText_.AppendLine(line);
+    codeView_->appendPlainText(Decode(line));
+    form_.Memo1Change();
+}
+
+void TMainWindow::CodeLoadStream(const std::string& bytes) {
+    if (codeText_.Load(bytes)) {
+        UseHighlighter(codeHighlighter_, codeView_, codeText_.Bytes().size());
+        codeView_->setPlainText(Decode(codeText_.Bytes()));
+        form_.Memo1Change();
+    }
+}
+
+bool TMainWindow::CodeIsEmpty() const {
+    return codeText_.IsEmpty();
+}
+
+void TMainWindow::CodeSaveToFile(const std::string& path) {
+    codeText_.SaveToFile(path);
+}
+
+// ---- XML view ----
+
+void TMainWindow::XmlSetText(const std::string& text) {
+    declaredUtf8_ = DeclaresUtf8(text);
+    UseHighlighter(xmlHighlighter_, xmlView_, text.size());
+    xmlView_->setPlainText(Decode(text));
+}
+
+// ---- Tree ----
+
+void TMainWindow::TreeBeginUpdate() {
+    tree_->setUpdatesEnabled(false);
+    treeUpdating_ = true;
+}
+
+void TMainWindow::TreeEndUpdate() {
+    if (!pendingTopLevel_.empty()) {
+        // Items built apart from the widget join it in one step.
+        QList<QTreeWidgetItem*> items(pendingTopLevel_.begin(), pendingTopLevel_.end());
+        pendingTopLevel_.clear();
+        tree_->addTopLevelItems(items);
+    }
+    treeUpdating_ = false;
+    tree_->setUpdatesEnabled(true);
+}
+
+void TMainWindow::TreeClear() {
+    for (QTreeWidgetItem* item : pendingTopLevel_) {
+        delete item;
+    }
+    pendingTopLevel_.clear();
+    treePath_.clear();
+    tree_->clear();
+    treeItemCount_ = 0;
+}
+
+TTreeItem TMainWindow::TreeAddItem(TTreeItem parent, const std::string& caption) {
+    auto* parentItem = reinterpret_cast<QTreeWidgetItem*>(parent);
+    // Items come depth first, so the parent is almost always on the path of the last item.
+    while (!treePath_.empty() && treePath_.back() != parentItem) {
+        treePath_.pop_back();
+    }
+    if (parentItem && treePath_.empty()) {
+        for (QTreeWidgetItem* up = parentItem; up; up = up->parent()) {
+            treePath_.insert(treePath_.begin(), up);
+        }
+    }
+    auto* item = new QTreeWidgetItem(QStringList{Decode(caption)});
+    if (!parentItem) {
+        if (treeUpdating_) {
+            pendingTopLevel_.push_back(item);
+        } else {
+            tree_->addTopLevelItem(item);
+        }
+    } else {
+        QTreeWidgetItem* shownParent =
+            treePath_.size() < MaxTreeDepth ? parentItem : treePath_[MaxTreeDepth - 1];
+        shownParent->addChild(item);
+    }
+    treePath_.push_back(item);
+    ++treeItemCount_;
+    return reinterpret_cast<TTreeItem>(item);
+}
+
+int TMainWindow::TreeItemCount() const {
+    return treeItemCount_;
+}
+
+void TMainWindow::TreeExpandAll() {
+    tree_->expandAll();
+}
+
+void TMainWindow::TreeCollapseAll() {
+    tree_->collapseAll();
+}
+
+// ---- Tabs, actions, options, status ----
+
+TTab TMainWindow::ActiveTab() const {
+    switch (pages_->currentIndex()) {
+        case 0:
+            return TTab::XML;
+        case 1:
+            return TTab::Tree;
+        default:
+            return TTab::Code;
+    }
+}
+
+void TMainWindow::ShowTab(TTab tab) {
+    showingTab_ = true;
+    pages_->setCurrentIndex(tab == TTab::XML ? 0 : tab == TTab::Tree ? 1 : 2);
+    showingTab_ = false;
+}
+
+void TMainWindow::SetActionEnabled(TAction action, bool enabled) {
+    actions_.at(action)->setEnabled(enabled);
+}
+
+bool TMainWindow::OptionIsOn(TOption option) const {
+    return options_.at(option)->isChecked();
+}
+
+void TMainWindow::SetOption(TOption option, bool on) {
+    options_.at(option)->setChecked(on);
+}
+
+void TMainWindow::SetStatusText(const std::string& text) {
+    statusText_->setText(QFile::decodeName(text.c_str()));
+}
+
+// ---- Dialogs ----
+
+void TMainWindow::ShowMessage(const std::string& text, TMessageKind kind) {
+    const TDialogCursor cursor;
+    QMessageBox box(kind == TMessageKind::Error ? QMessageBox::Critical : QMessageBox::Information,
+                    kind == TMessageKind::Error ? tr("Error") : tr("Information"),
+                    QFile::decodeName(text.c_str()), QMessageBox::Ok, this);
+    box.exec();
+}
+
+bool TMainWindow::Ask(const std::string& text) {
+    const TDialogCursor cursor;
+    QMessageBox box(QMessageBox::Question, tr("Confirm"), QFile::decodeName(text.c_str()),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool TMainWindow::ExecuteOpenDialog(std::string& fileName) {
+    const TDialogCursor cursor;
+    if (!openDialog_.Execute(this)) {
+        return false;
+    }
+    fileName = openDialog_.FileName;
+    return true;
+}
+
+// ---- Window ----
+
+TBounds TMainWindow::Bounds() const {
+    if (isMaximized() || isMinimized() || isFullScreen()) {
+        const QRect normal = normalGeometry();
+        return {normal.x(), normal.y(), normal.width(), normal.height()};
+    }
+    return {x(), y(), width(), height()};
+}
+
+void TMainWindow::SetBounds(const TBounds& bounds) {
+    move(bounds.left, bounds.top);
+    resize(bounds.width, bounds.height);
+}
+
+void TMainWindow::Close() {
+    close();
+}
+
+}  // namespace tarvelo

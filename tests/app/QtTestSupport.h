@@ -1,0 +1,64 @@
+// The offscreen application for the window tests, and a watcher that answers modal boxes.
+#pragma once
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tarvelo::test {
+
+inline QApplication& OffscreenApplication() {
+    static int argc = 1;
+    static char name[] = "test_app_window";
+    static char* argv[] = {name, nullptr};
+    static QApplication* application = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);  // lives until the process ends
+    }();
+    return *application;
+}
+
+// While it lives, every modal box is recorded and closed: message boxes with their default
+// answer (or answerYes), file dialogs with chooseFile (or cancelled when it is empty).
+class TModalWatcher {
+public:
+    TModalWatcher() {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Check(); });
+        timer_.start();
+    }
+
+    std::vector<std::string> seen;  // "message: text", "question: text", "file dialog"
+    bool answerYes = true;
+    QString chooseFile;
+
+private:
+    void Check() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            const bool question = box->button(QMessageBox::Yes) != nullptr;
+            seen.push_back((question ? "question: " : "message: ") + box->text().toStdString());
+            box->done(question ? (answerYes ? QMessageBox::Yes : QMessageBox::No)
+                               : QMessageBox::Ok);
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            seen.push_back("file dialog");
+            if (chooseFile.isEmpty()) {
+                dialog->reject();
+            } else {
+                dialog->selectFile(chooseFile);
+                static_cast<QDialog*>(dialog)->accept();
+            }
+        }
+    }
+
+    QTimer timer_;
+};
+
+}  // namespace tarvelo::test

@@ -1,0 +1,73 @@
+// A temporary folder for one test and small file helpers.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace tarvelo::test {
+
+class TTempDir {
+public:
+    TTempDir() {
+        std::random_device random;
+        path_ = std::filesystem::temp_directory_path() /
+                ("tarvelo-app-" + std::to_string(random()) + std::to_string(random()));
+        std::filesystem::create_directories(path_);
+    }
+    TTempDir(const TTempDir&) = delete;
+    TTempDir& operator=(const TTempDir&) = delete;
+    ~TTempDir() {
+        std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& Path() const noexcept { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A small schema with two classes, an enumeration and an attribute.
+inline const char* const SampleSchema =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\r\n"
+    "  <xs:element name=\"order\" type=\"Order\"/>\r\n"
+    "  <xs:complexType name=\"Order\">\r\n"
+    "    <xs:sequence>\r\n"
+    "      <xs:element name=\"item\" type=\"Item\" maxOccurs=\"unbounded\"/>\r\n"
+    "      <xs:element name=\"note\" type=\"xs:string\"/>\r\n"
+    "    </xs:sequence>\r\n"
+    "    <xs:attribute name=\"id\" type=\"xs:int\"/>\r\n"
+    "  </xs:complexType>\r\n"
+    "  <xs:complexType name=\"Item\">\r\n"
+    "    <xs:sequence>\r\n"
+    "      <xs:element name=\"size\">\r\n"
+    "        <xs:simpleType>\r\n"
+    "          <xs:restriction base=\"xs:string\">\r\n"
+    "            <xs:enumeration value=\"small\"/>\r\n"
+    "            <xs:enumeration value=\"large\"/>\r\n"
+    "          </xs:restriction>\r\n"
+    "        </xs:simpleType>\r\n"
+    "      </xs:element>\r\n"
+    "    </xs:sequence>\r\n"
+    "  </xs:complexType>\r\n"
+    "</xs:schema>\r\n";
+
+}  // namespace tarvelo::test
