@@ -254,6 +254,35 @@ TEST(LoadingSection, ThreeBranchChildLoop) {
     EXPECT_EQ(loop, expected);
 }
 
+TEST(LoadingSection, MarkersStartAfreshForEachClass) {
+    tClassDefs defs;
+    SetSchema(defs, "order.xsd");
+    AddClass(defs, "b", {{"x", "string", "E", -1, true}});
+    AddClass(defs, "a", {{"names", "string", "E", -2, true}});  // written first
+    const std::vector<std::string> lines = Lines(Generate(defs));
+    const std::vector<std::string> loading =
+        Section(lines, "constructor tb.Create(aRoot:tVekXMLNode2);", "end; // constructor ...");
+    const std::vector<std::string> expected = {"constructor tb.Create(aRoot:tVekXMLNode2);",
+                                               "var",
+                                               "  xn: tVekXMLNode2;",
+                                               "  sn: string;",
+                                               "  i: integer;",
+                                               "  thisURI: string;",
+                                               "begin",
+                                               "  F_NameSpaceAlias := aRoot.NameSpace;",
+                                               "  xn := aRoot.FirstChild;",
+                                               "  while Assigned(xn) do",
+                                               "  begin",
+                                               "    sn := NamePart(xn.name);",
+                                               "    thisURI := xn.namespaceURI;",
+                                               "    if (sn = snb_x) then",
+                                               "      Fx :=  xn.text // string",
+                                               "    else;",
+                                               "    xn := xn.NextSibling;",
+                                               "  end; // while Assigned(xn) do ..."};
+    EXPECT_EQ(loading, expected);
+}
+
 TEST(LoadingSection, ClassWithoutListsHasNoCreateCall) {
     tClassDefs defs;
     SetSchema(defs, "order.xsd");
