@@ -34,9 +34,8 @@ struct tXSDParser::Frame {
     int next = 0;
     int count = 0;
     bool inClass = false;
-    tClassDef* outerClass = nullptr;  // the class current before this frame's class
-    std::string className;            // for ComplexType: the property added on closing
-    std::int32_t maxOccurs = -1;
+    tClassDef* outerClass = nullptr;      // the class current before this frame's class
+    const TvekXMLNode2* named = nullptr;  // ComplexType: the node with name and maxOccurs
 };
 
 void tXSDParser::Trace(const std::string& line) const {
@@ -144,7 +143,8 @@ void tXSDParser::closeFrame(const Frame& frame) {
                 Trace("  *)");
                 // The nested class is complete; the enclosing class gets its property now,
                 // in document order among its other properties.
-                addProperty(frame.className, "t" + frame.className, "E", frame.maxOccurs, false);
+                const std::string name = frame.named->attribute("name");
+                addProperty(name, "t" + name, "E", ReadMaxOccurs(*frame.named), false);
             }
             break;
         case Frame::Kind::ElementClass:
@@ -215,11 +215,11 @@ void tXSDParser::parseComplexType(FrameStack& stack, const TvekXMLNode2* e, cons
     if (inClass) {
         Trace("  (*");
     }
-    const TvekXMLNode2& named = e != nullptr ? *e : ct;
+    // The class takes its name (and maxOccurs, for the property added on closing) from the
+    // element, or from the complex type itself at the top level.
     Frame frame{Frame::Kind::ComplexType, &ct, 0, ct.childNodes().Count(), inClass};
-    frame.className = named.attribute("name");
-    frame.maxOccurs = ReadMaxOccurs(named);
-    frame.outerClass = openClass(frame.className);
+    frame.named = e != nullptr ? e : &ct;
+    frame.outerClass = openClass(frame.named->attribute("name"));
     stack.push_back(std::move(frame));
 }
 
