@@ -276,6 +276,30 @@ TEST_F(CliGenerate, RuntimeUnitsAreCopied) {
     EXPECT_NE(missing.err.find(runtime.string()), std::string::npos) << missing.err;
 }
 
+// Real schemas: each one either gives a complete unit or is refused as no schema (another
+// prefix than "xs:"); none crashes or reports a failure.
+TEST_F(CliGenerate, CorpusSchemasGenerateOrAreRefused) {
+    const fs::path corpus = TARVELO_CORPUS_DIR;
+    if (!fs::is_directory(corpus)) {
+        GTEST_SKIP() << "no corpus at " << corpus;
+    }
+    int generated = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+        if (entry.path().extension() != ".xsd") {
+            continue;
+        }
+        const CliRun run = Generate({"--stdout", entry.path().string()});
+        SCOPED_TRACE(entry.path().string());
+        EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 2) << run.err;
+        if (run.exitCode == 0) {
+            ++generated;
+            EXPECT_TRUE(run.out.starts_with("unit u"));
+            EXPECT_TRUE(run.out.ends_with("\r\nend.\r\n"));
+        }
+    }
+    EXPECT_GT(generated, 0);
+}
+
 TEST_F(CliGenerate, UsageErrors) {
     EXPECT_EQ(Generate({}).exitCode, 1);
     EXPECT_EQ(Generate({"--frobnicate", "a.xsd"}).exitCode, 1);
