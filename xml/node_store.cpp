@@ -8,7 +8,6 @@
 namespace tarvelo::detail {
 
 namespace {
-constexpr std::size_t kArenaBlockSize = 1 << 20;
 
 std::uint64_t hashName(std::string_view name) noexcept {
     // Eight bytes at a time: element names are short and this runs once per element.
@@ -39,7 +38,7 @@ void* Arena::allocate(std::size_t bytes, std::size_t alignment) {
     if (bytes == 0) {
         return nullptr;
     }
-    if (bytes + alignment > kArenaBlockSize / 4) {
+    if (bytes + alignment > kLargestBlockSize / 4) {
         // A large array gets a block of its own; the current block keeps its free space.
         blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(bytes + alignment));
         std::byte* block = blocks_.back().get();
@@ -49,9 +48,13 @@ void* Arena::allocate(std::size_t bytes, std::size_t alignment) {
     std::size_t padding =
         (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
     if (next_ == nullptr || padding + bytes > left_) {
-        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kArenaBlockSize));
+        while (nextBlockSize_ < bytes + alignment) {
+            nextBlockSize_ *= 2;
+        }
+        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(nextBlockSize_));
         next_ = blocks_.back().get();
-        left_ = kArenaBlockSize;
+        left_ = nextBlockSize_;
+        nextBlockSize_ = std::min(nextBlockSize_ * 2, kLargestBlockSize);
         padding = (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
     }
     std::byte* result = next_ + padding;
@@ -64,6 +67,7 @@ void Arena::clear() noexcept {
     blocks_.clear();
     next_ = nullptr;
     left_ = 0;
+    nextBlockSize_ = kFirstBlockSize;
 }
 
 // ---- NamePool ----
@@ -135,8 +139,11 @@ NodeStore::~NodeStore() {
 }
 
 TvekXMLNode2* NodeStore::newNode() {
-    if (nodesInLastBlock_ == kNodesPerBlock) {
-        nodeBlocks_.push_back(std::make_unique_for_overwrite<NodeSlot[]>(kNodesPerBlock));
+    if (nodesInLastBlock_ == lastBlockCapacity_) {
+        lastBlockCapacity_ = lastBlockCapacity_ == 0
+                                 ? kFirstNodeBlock
+                                 : std::min(lastBlockCapacity_ * 2, kLargestNodeBlock);
+        nodeBlocks_.push_back(std::make_unique_for_overwrite<NodeSlot[]>(lastBlockCapacity_));
         nodesInLastBlock_ = 0;
     }
     NodeSlot* slot = &nodeBlocks_.back()[nodesInLastBlock_];
@@ -150,7 +157,8 @@ void NodeStore::clear() noexcept {
     // live here, and only a detached node owns a store), so their storage is released
     // without running their destructors one by one.
     nodeBlocks_.clear();
-    nodesInLastBlock_ = kNodesPerBlock;
+    nodesInLastBlock_ = 0;
+    lastBlockCapacity_ = 0;
     arena_.clear();
     texts_.clear();
     attributes_.clear();

@@ -34,6 +34,12 @@ private:
     std::vector<std::unique_ptr<std::byte[]>> blocks_;
     std::byte* next_ = nullptr;
     std::size_t left_ = 0;
+    std::size_t nextBlockSize_ = kFirstBlockSize;
+
+public:
+    // Blocks start small (small documents stay small) and double up to the largest size.
+    static constexpr std::size_t kFirstBlockSize = 4096;
+    static constexpr std::size_t kLargestBlockSize = 1 << 20;
 };
 
 // Interned element names: equal names share one std::string, so a node holds a pointer.
@@ -89,14 +95,17 @@ public:
     const TvekXMLNode2* declaration = nullptr;
 
 private:
-    static constexpr std::size_t kNodesPerBlock = 4096;
+    // Node blocks grow like the arena's, from kFirstNodeBlock to kLargestNodeBlock nodes.
+    static constexpr std::size_t kFirstNodeBlock = 32;
+    static constexpr std::size_t kLargestNodeBlock = 4096;
     struct alignas(TvekXMLNode2) NodeSlot {
         std::byte bytes[sizeof(TvekXMLNode2)];
     };
 
     const std::string* source_;
     std::vector<std::unique_ptr<NodeSlot[]>> nodeBlocks_;
-    std::size_t nodesInLastBlock_ = kNodesPerBlock;
+    std::size_t nodesInLastBlock_ = 0;
+    std::size_t lastBlockCapacity_ = 0;
     Arena arena_;
     NamePool names_;
     std::unordered_map<const TvekXMLNode2*, std::string> texts_;

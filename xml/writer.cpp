@@ -45,8 +45,10 @@ private:
     struct CopySink {
         char* next;
         void put(std::string_view piece) noexcept {
-            std::memcpy(next, piece.data(), piece.size());
-            next += piece.size();
+            if (!piece.empty()) {  // an empty view may carry a null pointer
+                std::memcpy(next, piece.data(), piece.size());
+                next += piece.size();
+            }
         }
         void blanks(std::size_t count) noexcept {
             std::memset(next, ' ', count);
