@@ -28,13 +28,14 @@ void BuildModel(tClassDefs& model, int classCount) {
                                                              std::move(typeName), "E", -1, simple));
         };
         for (int p = 0; p < 5; ++p) {
-            add("p" + std::to_string(p), simpleTypes[percent(rng) % 5], true);
+            add(std::string("p") + std::to_string(p), simpleTypes[percent(rng) % 5], true);
         }
         if (k > 0 && percent(rng) < 50) {
-            add("prev", "t" + name(k - 1), false);
+            add("prev", std::string("t") + name(k - 1), false);
         }
         if (k > 0 && percent(rng) < 40) {
-            add("ref", "t" + name(std::uniform_int_distribution<int>(0, k - 1)(rng)), false);
+            add("ref", std::string("t") + name(std::uniform_int_distribution<int>(0, k - 1)(rng)),
+                false);
         }
         add("ext", "utns.t" + name(k), false);
         if (k % 5 == 0) {
@@ -46,7 +47,7 @@ void BuildModel(tClassDefs& model, int classCount) {
         if (k >= classCount - 12) {  // rings of length 1, 2 and 3
             const int inRing = classCount - 1 - k;
             const int partner = inRing % 6 == 0 ? k : (inRing % 6 < 3 ? k ^ 1 : k + 1);
-            add("ring", "t" + name(std::min(partner, classCount - 1)), false);
+            add("ring", std::string("t") + name(std::min(partner, classCount - 1)), false);
         }
     }
 }

@@ -33,7 +33,7 @@ std::string ClassesSchema(int classCount) {
         text += "  <xs:complexType name=\"" + name + "\">\n    <xs:sequence>\n";
         for (int p = 0; p < 6; ++p) {
             const int roll = percent(rng);
-            const std::string prop = "p" + std::to_string(p);
+            const std::string prop = std::string("p") + std::to_string(p);
             if (roll < 60) {
                 text += "      <xs:element name=\"" + prop + "\" type=\"" + types[roll % 8] + "\"" +
                         (roll % 3 == 0 ? " maxOccurs=\"unbounded\"" : "") + "/>\n";

@@ -30,7 +30,7 @@ public:
 void FillModel(tClassDefs& model) {
     for (int c = 0; c < 3; ++c) {
         tClassDef& classDef =
-            model.AddClass(std::make_unique<CountedClass>("C" + std::to_string(c)));
+            model.AddClass(std::make_unique<CountedClass>(std::string("C") + std::to_string(c)));
         for (int p = 0; p < 4; ++p) {
             classDef.AddProperty(std::make_unique<CountedProperty>("p", p % 2 ? "A" : "E"));
         }

@@ -140,7 +140,7 @@ std::vector<ClassSpec> RandomGraph(std::mt19937& rng, int shape) {
     // Few names for some graphs, so that names repeat.
     const int nameCount = shape == 3 ? std::max(1, count / 3) : count;
     std::vector<ClassSpec> specs(static_cast<std::size_t>(count));
-    auto name = [](int i) { return "C" + std::to_string(i); };
+    auto name = [](int i) { return std::string("C") + std::to_string(i); };
     for (int i = 0; i < count; ++i) {
         specs[static_cast<std::size_t>(i)].name =
             name(shape == 3 ? std::uniform_int_distribution<int>(0, nameCount - 1)(rng) : i);
@@ -152,11 +152,11 @@ std::vector<ClassSpec> RandomGraph(std::mt19937& rng, int shape) {
         switch (shape) {
             case 0:  // chain: each class uses the next, document order against dependencies
                 if (i + 1 < count) {
-                    uses.push_back("t" + name(i + 1));
+                    uses.push_back(std::string("t") + name(i + 1));
                 }
                 break;
             case 1:  // rings of several lengths
-                uses.push_back("t" + name(i % 5 == 4 ? i - 4 : std::min(i + 1, count - 1)));
+                uses.push_back(std::string("t") + name(i % 5 == 4 ? i - 4 : std::min(i + 1, count - 1)));
                 break;
             default:  // random uses, self uses, unknown and non-class type names
                 break;
@@ -165,15 +165,15 @@ std::vector<ClassSpec> RandomGraph(std::mt19937& rng, int shape) {
         for (int k = 0; k < extra; ++k) {
             const int roll = percent(rng);
             if (roll < 50) {
-                uses.push_back("t" + name(anyIndex(rng) % std::max(1, nameCount)));
+                uses.push_back(std::string("t") + name(anyIndex(rng) % std::max(1, nameCount)));
             } else if (roll < 60) {
-                uses.push_back("t" + specs[static_cast<std::size_t>(i)].name);
+                uses.push_back(std::string("t") + specs[static_cast<std::size_t>(i)].name);
             } else if (roll < 75) {
-                uses.push_back("tUnknown" + std::to_string(k));
+                uses.push_back(std::string("tUnknown") + std::to_string(k));
             } else if (roll < 85) {
                 uses.push_back("string");
             } else {
-                uses.push_back("utns.t" + name(anyIndex(rng)));
+                uses.push_back(std::string("utns.t") + name(anyIndex(rng)));
             }
         }
         if (shape == 4 && percent(rng) < 70) {

@@ -338,7 +338,7 @@ TEST(SchemaEdgeCases, DeeplyNestedSchema) {
     const tClassDefs& model = reader->ClassDefs;
     ASSERT_EQ(model.Count(), kDepth);
     EXPECT_EQ(model.ClassDef(0).Name, "L0");
-    EXPECT_EQ(model.ClassDef(kDepth - 1).Name, "L" + std::to_string(kDepth - 1));
+    EXPECT_EQ(model.ClassDef(kDepth - 1).Name, std::string("L") + std::to_string(kDepth - 1));
     ASSERT_EQ(model.ClassDef(0).Properties.Count(), 1);
     EXPECT_EQ(model.ClassDef(0).Property(0).TypeName, "tL1");
     EXPECT_EQ(model.ClassDef(kDepth - 1).Properties.Count(), 0);
