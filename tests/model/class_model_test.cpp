@@ -39,7 +39,7 @@ void FillModel(tClassDefs& model) {
     model.AddEnumConstant("Color", "red");
     model.AddImportedSchema("Types");
     model.TargetNamespace = "urn:x";
-    model.NamespacePrefix = "x";
+    model.NamespacePrefix = "po";
 }
 
 TEST(ClassModel, PropertyKeepsItsArgumentsAndKnowsWhetherItIsAList) {
