@@ -22,13 +22,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const tarvelo::EXMLError&) {
         // Too long to render (deeply nested input).
     }
-    // Walk the tree through the public operations as callers do.
+    // Walk the tree through the public operations as callers do. namespaceURI looks through
+    // all ancestors, so it is asked only near the top to keep deep inputs linear.
     const tarvelo::TvekXMLNode2* node = &document;
-    while (node != nullptr) {
+    for (int visited = 0; node != nullptr; ++visited) {
         node->findChildByName("a", false);
-        node->namespaceURI();
+        if (visited < 64) {
+            node->namespaceURI();
+            node->attributes();
+        }
         node->text();
         node = node->FirstChild() != nullptr ? node->FirstChild() : node->NextSibling();
     }
+    document.findChildByName("zz", true);
     return 0;
 }
