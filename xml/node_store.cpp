@@ -39,22 +39,28 @@ void* Arena::allocate(std::size_t bytes, std::size_t alignment) {
         return nullptr;
     }
     if (bytes + alignment > kLargestBlockSize / 4) {
-        // A large array gets a block of its own; the current block keeps its free space.
-        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(bytes + alignment));
-        std::byte* block = blocks_.back().get();
-        return block +
-               (alignment - reinterpret_cast<std::uintptr_t>(block) % alignment) % alignment;
+        // A large array gets memory of its own; the current block keeps its free space.
+        large_.push_back(std::make_unique_for_overwrite<std::byte[]>(bytes + alignment));
+        std::byte* memory = large_.back().get();
+        return memory +
+               (alignment - reinterpret_cast<std::uintptr_t>(memory) % alignment) % alignment;
     }
     std::size_t padding =
         (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
-    if (next_ == nullptr || padding + bytes > left_) {
-        while (nextBlockSize_ < bytes + alignment) {
-            nextBlockSize_ *= 2;
+    while (next_ == nullptr || padding + bytes > left_) {
+        const std::size_t index = next_ == nullptr ? 0 : current_ + 1;
+        if (index == blocks_.size()) {
+            std::size_t size = blocks_.empty()
+                                   ? kFirstBlockSize
+                                   : std::min(blocks_.back().size * 2, kLargestBlockSize);
+            while (size < bytes + alignment) {
+                size *= 2;
+            }
+            blocks_.push_back(Block{std::make_unique_for_overwrite<std::byte[]>(size), size});
         }
-        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(nextBlockSize_));
-        next_ = blocks_.back().get();
-        left_ = nextBlockSize_;
-        nextBlockSize_ = std::min(nextBlockSize_ * 2, kLargestBlockSize);
+        current_ = index;
+        next_ = blocks_[index].memory.get();
+        left_ = blocks_[index].size;
         padding = (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
     }
     std::byte* result = next_ + padding;
@@ -64,10 +70,12 @@ void* Arena::allocate(std::size_t bytes, std::size_t alignment) {
 }
 
 void Arena::clear() noexcept {
-    blocks_.clear();
+    // Keep the blocks the last fill used; free the ones it did not reach.
+    blocks_.resize(next_ == nullptr ? 0 : current_ + 1);
+    large_.clear();
+    current_ = 0;
     next_ = nullptr;
     left_ = 0;
-    nextBlockSize_ = kFirstBlockSize;
 }
 
 // ---- NamePool ----
@@ -139,26 +147,33 @@ NodeStore::~NodeStore() {
 }
 
 TvekXMLNode2* NodeStore::newNode() {
-    if (nodesInLastBlock_ == lastBlockCapacity_) {
-        lastBlockCapacity_ = lastBlockCapacity_ == 0
-                                 ? kFirstNodeBlock
-                                 : std::min(lastBlockCapacity_ * 2, kLargestNodeBlock);
-        nodeBlocks_.push_back(std::make_unique_for_overwrite<NodeSlot[]>(lastBlockCapacity_));
-        nodesInLastBlock_ = 0;
+    if (nodeBlocks_.empty() || nodesInBlock_ == nodeBlocks_[currentBlock_].capacity) {
+        const std::size_t index = nodeBlocks_.empty() ? 0 : currentBlock_ + 1;
+        if (index == nodeBlocks_.size()) {
+            const std::size_t capacity =
+                nodeBlocks_.empty() ? kFirstNodeBlock
+                                    : std::min(nodeBlocks_.back().capacity * 2, kLargestNodeBlock);
+            nodeBlocks_.push_back(
+                NodeBlock{std::make_unique_for_overwrite<NodeSlot[]>(capacity), capacity});
+        }
+        currentBlock_ = index;
+        nodesInBlock_ = 0;
     }
-    NodeSlot* slot = &nodeBlocks_.back()[nodesInLastBlock_];
+    NodeSlot* slot = &nodeBlocks_[currentBlock_].slots[nodesInBlock_];
     TvekXMLNode2* node = new (slot->bytes) TvekXMLNode2(this);
-    ++nodesInLastBlock_;
+    ++nodesInBlock_;
     return node;
 }
 
 void NodeStore::clear() noexcept {
     // The nodes of a store hold nothing of their own (their strings, arrays and attributes
-    // live here, and only a detached node owns a store), so their storage is released
-    // without running their destructors one by one.
-    nodeBlocks_.clear();
-    nodesInLastBlock_ = 0;
-    lastBlockCapacity_ = 0;
+    // live here, and only a detached node owns a store), so their storage is reused or
+    // released without running their destructors one by one. Blocks the last fill used are
+    // kept for the next one.
+    const bool used = !nodeBlocks_.empty() && (currentBlock_ > 0 || nodesInBlock_ > 0);
+    nodeBlocks_.resize(used ? currentBlock_ + 1 : 0);
+    currentBlock_ = 0;
+    nodesInBlock_ = 0;
     arena_.clear();
     texts_.clear();
     attributes_.clear();

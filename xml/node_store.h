@@ -20,6 +20,8 @@
 namespace tarvelo::detail {
 
 // Bump allocator for trivially destructible arrays (child pointers, attribute slices).
+// clear() keeps the blocks that the last fill used, so reloading a document of similar size
+// reuses memory that is already mapped instead of faulting in fresh pages.
 class Arena {
 public:
     template <class T>
@@ -28,18 +30,22 @@ public:
     }
     void clear() noexcept;
 
-private:
-    void* allocate(std::size_t bytes, std::size_t alignment);
-
-    std::vector<std::unique_ptr<std::byte[]>> blocks_;
-    std::byte* next_ = nullptr;
-    std::size_t left_ = 0;
-    std::size_t nextBlockSize_ = kFirstBlockSize;
-
-public:
     // Blocks start small (small documents stay small) and double up to the largest size.
     static constexpr std::size_t kFirstBlockSize = 4096;
     static constexpr std::size_t kLargestBlockSize = 1 << 20;
+
+private:
+    struct Block {
+        std::unique_ptr<std::byte[]> memory;
+        std::size_t size;
+    };
+    void* allocate(std::size_t bytes, std::size_t alignment);
+
+    std::vector<Block> blocks_;
+    std::size_t current_ = 0;  // index of the block in use, when next_ is set
+    std::byte* next_ = nullptr;
+    std::size_t left_ = 0;
+    std::vector<std::unique_ptr<std::byte[]>> large_;  // arrays too big for a block
 };
 
 // Interned element names: equal names share one std::string, so a node holds a pointer.
@@ -95,17 +101,22 @@ public:
     const TvekXMLNode2* declaration = nullptr;
 
 private:
-    // Node blocks grow like the arena's, from kFirstNodeBlock to kLargestNodeBlock nodes.
+    // Node blocks grow like the arena's, from kFirstNodeBlock to kLargestNodeBlock nodes,
+    // and are kept by clear() as far as the last fill used them.
     static constexpr std::size_t kFirstNodeBlock = 32;
     static constexpr std::size_t kLargestNodeBlock = 4096;
     struct alignas(TvekXMLNode2) NodeSlot {
         std::byte bytes[sizeof(TvekXMLNode2)];
     };
+    struct NodeBlock {
+        std::unique_ptr<NodeSlot[]> slots;
+        std::size_t capacity;
+    };
 
     const std::string* source_;
-    std::vector<std::unique_ptr<NodeSlot[]>> nodeBlocks_;
-    std::size_t nodesInLastBlock_ = 0;
-    std::size_t lastBlockCapacity_ = 0;
+    std::vector<NodeBlock> nodeBlocks_;
+    std::size_t currentBlock_ = 0;  // index of the block in use, when nodeBlocks_ is not empty
+    std::size_t nodesInBlock_ = 0;  // nodes taken from the current block
     Arena arena_;
     NamePool names_;
     std::unordered_map<const TvekXMLNode2*, std::string> texts_;

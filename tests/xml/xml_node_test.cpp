@@ -207,5 +207,23 @@ TEST(XmlNode, ReloadReplacesTheWholeTree) {
     EXPECT_EQ(document->lastError(), "");
 }
 
+TEST(XmlNode, ReusedDocumentGivesTheSameTreesAsFreshOnes) {
+    // A document recycles the memory of its previous tree; loads of different sizes in turn
+    // must give exactly what a fresh document gives.
+    std::string big = "<r>";
+    for (int i = 0; i < 20000; ++i) {
+        big += "<item n='" + std::to_string(i) + "'>text " + std::to_string(i) + "<x/></item>";
+    }
+    big += "</r>";
+    const std::string small = "<s a='1'><t>u</t></s>";
+    TvekXMLParser2 reused;
+    for (const std::string* text : {&big, &small, &big, &small, &small, &big}) {
+        reused.loadFromText(*text);
+        EXPECT_EQ(reused.xmlText(), Load(*text)->xmlText());
+    }
+    EXPECT_EQ(reused.childNodes()[19999]->attribute("n"), "19999");
+    EXPECT_EQ(reused.childNodes()[19999]->text(), "text 19999");
+}
+
 }  // namespace
 }  // namespace tarvelo
