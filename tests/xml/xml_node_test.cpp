@@ -217,7 +217,8 @@ TEST(XmlNode, ReusedDocumentGivesTheSameTreesAsFreshOnes) {
     big += "</r>";
     const std::string small = "<s a='1'><t>u</t></s>";
     TvekXMLParser2 reused;
-    for (const std::string* text : {&big, &small, &big, &small, &small, &big}) {
+    for (const std::string* text :
+         std::vector<const std::string*>{&big, &small, &big, &small, &small, &big}) {
         reused.loadFromText(*text);
         EXPECT_EQ(reused.xmlText(), Load(*text)->xmlText());
     }
