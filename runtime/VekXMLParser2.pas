@@ -625,8 +625,8 @@ begin
 end;
 
 { Skips a document type declaration that starts at Start ("<!DOCTYPE"): up to the first ">"
-  that stands outside quotes and outside the internal subset in brackets. Comments and quoted
-  text inside the subset may hold ">" and "]". }
+  that stands outside quotes and outside the internal subset in brackets. Comments, processing
+  instructions and quoted text inside the subset may hold ">" and "]". }
 procedure TvekXMLParser2.skipDoctype(Start: Integer);
 var
   I, Len, Q: Integer;
@@ -655,6 +655,14 @@ begin
       I := Q + 3;
       Continue;
     end;
+    if InSubset and (C = '<') and (Copy(FsourceText, I, 2) = '<?') then
+    begin
+      Q := PosEx('?>', FsourceText, I + 2);
+      if Q = 0 then
+        Break;
+      I := Q + 2;
+      Continue;
+    end;
     if C = '[' then
       InSubset := True
     else if C = ']' then
@@ -672,7 +680,7 @@ end;
 procedure TvekXMLParser2.nextTag(out Inner: string; out TagEnd: Integer);
 var
   P, Q, I, Len: Integer;
-  C: Char;
+  C, Last: Char;
 begin
   Len := Length(FsourceText);
   while True do
@@ -717,9 +725,11 @@ begin
       skipDoctype(P);
       Continue;
     end;
-    { A tag: up to the first ">" that is not inside a quoted attribute value. }
+    { A tag: up to the first ">" that is not inside a quoted attribute value. A value is
+      quoted when its quote follows "=" (white space between them allowed). }
     I := P + 1;
     TagEnd := 0;
+    Last := #0;
     while I <= Len do
     begin
       C := FsourceText[I];
@@ -728,12 +738,20 @@ begin
         TagEnd := I;
         Break;
       end;
-      if (C = '"') or (C = '''') then
+      if ((C = '"') or (C = '''')) and (Last = '=') then
       begin
         Q := PosEx(C, FsourceText, I + 1);
-        if Q > 0 then
-          I := Q;
+        if Q = 0 then
+        begin
+          { A value whose quote is never closed: the first ">" of the tag counts, and the
+            attribute step reports the missing quote. }
+          TagEnd := PosEx('>', FsourceText, P + 1);
+          Break;
+        end;
+        I := Q;
       end;
+      if not IsXMLSpace(C) then
+        Last := C;
       Inc(I);
     end;
     if TagEnd = 0 then
@@ -757,7 +775,7 @@ begin
     begin
       FparsePosition := TagEnd + 1;
       if Current = nil then
-        raise EXMLParseError.Create('End tag without start tag');
+        raise EXMLParseError.Create('End tag without a start tag');
       Current := Current.FParentNode;
     end
     else

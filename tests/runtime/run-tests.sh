@@ -6,7 +6,8 @@
 #                           generate the units of SCHEMAS (blank-separated) with tarvelo-cli, compile
 #                           pascal/test_NAME.pas against it, run it on INSTANCE
 #   run-tests.sh render     CLI SOURCE WORK FILE...     the Pascal reader and writer give the
-#                           same text and exit code as `tarvelo-cli xml` for each FILE
+#                           same text, exit code and lastError as `tarvelo-cli xml` for each
+#                           FILE and for documents glued from random pieces of markup
 #
 # Every program is built with FPC's heap trace; a run passes only when it exits 0 and leaves
 # "0 unfreed memory blocks". Compiler output goes below WORK, never into the source tree.
@@ -68,11 +69,31 @@ generated)
 render)
     [ -x "$cli" ] || fail "tarvelo-cli not found at $cli"
     compile render "$source/runtime"
+    # Documents glued from pieces of markup, well-formed or not, with a fixed seed: both
+    # readers must agree on the tree, on lastError and on the position of every error.
+    mkdir -p "$work/mixed"
+    pieces=('<a>' '</a>' '<b x="1">' $'<b x = \n"1">' "<c y='>'/>" '<!-- c -->' '<!-->'
+        '<?pi x?>' '<?xml version="1.0"?>' '<?xml ' '<![CDATA[<x>]]>' '<![CDATA['
+        '<!DOCTYPE r [<!ENTITY e "]">]>' '<!DOCTYPE r>' '<!DOCTYPE r [' '<!DOCTYPE r "x>'
+        'text' ' ' $'\r\n' $'\t' $'<d\n/>' $'<e\tz="2"/>' '"' "'" '=' '<' '>' '/' '?>' '<?'
+        '<!' ']]>' '<f a="1" a="2">' '</>' '<g x=1>' '<h x="1>' '<?xml-stylesheet?>' '&amp;'
+        $'<i a=\t\'v"\' b="w\'">' '<j =>' '<k a="1"b="2"/>' '<l a="1" / >' '<!--' '-->' '['
+        ']' '<m:n xmlns:m="u">' '</m:n>' 'x="' "='")
+    RANDOM=8
+    mixed=()
+    for ((i = 0; i < 250; i++)); do
+        text=
+        for ((k = RANDOM % 20; k >= 0; k--)); do
+            text+=${pieces[RANDOM % ${#pieces[@]}]}
+        done
+        printf '%s' "$text" > "$work/mixed/$i.xml"
+        mixed+=("$work/mixed/$i.xml")
+    done
     status=0
-    for file in "$@"; do
-        "$cli" xml "$file" > "$work/cli.out" 2> /dev/null
+    for file in "$@" "${mixed[@]}"; do
+        "$cli" xml "$file" > "$work/cli.out" 2> "$work/cli.err"
         cli_code=$?
-        "$work/bin/render" "$file" > "$work/pascal.out" 2> /dev/null
+        "$work/bin/render" "$file" > "$work/pascal.out" 2> "$work/pascal.err"
         pascal_code=$?
         if [ $cli_code -ne $pascal_code ]; then
             echo "FAIL: $file: tarvelo-cli exits $cli_code, the Pascal reader $pascal_code"
@@ -81,10 +102,14 @@ render)
             echo "FAIL: $file: the renderings differ"
             diff <(tr -d '\r' < "$work/cli.out") <(tr -d '\r' < "$work/pascal.out") | head -20
             status=1
+        elif [ $cli_code -eq 4 ] && ! cmp -s "$work/cli.err" "$work/pascal.err"; then
+            echo "FAIL: $file: lastError differs"
+            cat "$work/cli.err" "$work/pascal.err"
+            status=1
         fi
     done
     [ $status -eq 0 ] || exit 1
-    echo "render: $# files give the same text"
+    echo "render: $(( $# + ${#mixed[@]} )) documents give the same text and errors"
     ;;
 *)
     fail "unknown mode $mode"
