@@ -79,6 +79,7 @@ procedure TestRendering;
 var
   Doc: TvekXMLParser2;
   I: Integer;
+  Big, Many, Expected: string;
 begin
   Doc := TvekXMLParser2.Create;
   try
@@ -93,6 +94,16 @@ begin
     CheckEq(Doc.xmlText, '<?xml version=''1.1'' encoding=''UTF-8'' ?>'#13#10'<r/>', 'declaration values');
     Doc.loadFromText('<r/>');
     CheckEq(Doc.xmlText, Decl + '<r/>', 'pseudo-attributes of an earlier file are gone');
+    { the writer's buffer grows by a piece larger than its step and by many small pieces }
+    Big := StringOfChar('x', 70000);
+    Many := '';
+    for I := 1 to 9000 do
+      Many := Many + '<c/>';
+    Doc.loadFromText('<r>' + Big + Many + '</r>');
+    Expected := '';
+    for I := 1 to 9000 do
+      Expected := Expected + #13#10'  <c/>';
+    CheckEq(Doc.xmlText, Decl + '<r>' + Big + Expected + #13#10'</r>', 'a rendering beyond the buffer step');
     Doc.loadFromText('<?xml version="1.0"<r/>');
     CheckEq(Doc.lastError, 'Missing ?> in xml declaration.', 'declaration without ?>');
     CheckEq(Doc.xmlText, Decl + '</>', 'empty document');
