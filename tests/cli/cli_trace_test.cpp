@@ -1,6 +1,7 @@
 // tarvelo-cli trace, run as a separate process: the trace lines with CR LF and the exit codes.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
