@@ -9,6 +9,7 @@
 // That costs (n + e) log n instead of the passes' n^3.
 #include <functional>
 #include <queue>
+#include <utility>
 #include <vector>
 
 #include "model/uXSDobj.h"
@@ -106,9 +107,9 @@ void tClassDefs::OrderClasses() {
         ++remainingWithName[static_cast<std::size_t>(id)];
     }
 
-    // For each name, the classes that use it (each class once); for each class, the number of
-    // distinct used names that a remaining class still bears.
-    std::vector<std::vector<int>> users(remainingWithName.size());
+    // The uses as (name, class) pairs, each pair once; for each class, the number of distinct
+    // used names that a remaining class still bears.
+    std::vector<std::pair<int, int>> uses;
     std::vector<int> blocking(static_cast<std::size_t>(count), 0);
     std::vector<int> lastUser(remainingWithName.size(), -1);
     for (int i = 0; i < count; ++i) {
@@ -125,9 +126,25 @@ void tClassDefs::OrderClasses() {
             const auto id = static_cast<std::size_t>(found);
             if (lastUser[id] != i) {
                 lastUser[id] = i;
-                users[id].push_back(i);
+                uses.emplace_back(found, i);
                 ++blocking[static_cast<std::size_t>(i)];
             }
+        }
+    }
+
+    // For each name, the classes that use it: usersOf[usersStart[id] .. usersStart[id + 1]).
+    std::vector<int> usersStart(remainingWithName.size() + 1, 0);
+    for (const auto& [id, user] : uses) {
+        ++usersStart[static_cast<std::size_t>(id) + 1];
+    }
+    for (std::size_t id = 0; id < remainingWithName.size(); ++id) {
+        usersStart[id + 1] += usersStart[id];
+    }
+    std::vector<int> usersOf(uses.size());
+    {
+        std::vector<int> fill(usersStart.begin(), usersStart.end() - 1);
+        for (const auto& [id, user] : uses) {
+            usersOf[static_cast<std::size_t>(fill[static_cast<std::size_t>(id)]++)] = user;
         }
     }
 
@@ -148,7 +165,8 @@ void tClassDefs::OrderClasses() {
         ordered.push_back(classes[static_cast<std::size_t>(next)]);
         const auto id = static_cast<std::size_t>(nameOf[static_cast<std::size_t>(next)]);
         if (--remainingWithName[id] == 0) {
-            for (const int user : users[id]) {
+            for (int u = usersStart[id]; u < usersStart[id + 1]; ++u) {
+                const int user = usersOf[static_cast<std::size_t>(u)];
                 if (--blocking[static_cast<std::size_t>(user)] == 0) {
                     placeable.push(user);
                 }
