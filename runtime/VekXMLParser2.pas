@@ -53,13 +53,21 @@ type
   end;
 
   { An ordered list that owns its items: Clear frees every item, first to last, then empties
-    the list; destroying the list clears it. }
-  TvekXMLNodeList2 = class(TList)
+    the list; destroying the list clears it. An index outside the list raises EListError. }
+  TvekXMLNodeList2 = class
+  private
+    FItems: array of TObject;
+    FCount: Integer;
+    function Get(Index: Integer): TObject;
+    procedure Put(Index: Integer; Item: TObject);
   public
-    procedure Clear; override;
     destructor Destroy; override;
+    function Add(Item: TObject): Integer;
+    procedure Clear; virtual;
     { Empties the list without freeing the items (they have been handed over elsewhere). }
     procedure Release;
+    property Count: Integer read FCount;
+    property Items[Index: Integer]: TObject read Get write Put; default;
   end;
 
   TvekXMLNode2 = class
@@ -231,15 +239,67 @@ begin
   Result := (C = ' ') or (C = #9) or (C = #10) or (C = #13);
 end;
 
+{ Whether Pattern stands in Text at position P (without copying). }
+function StartsAt(const Text, Pattern: string; P: Integer): Boolean;
+var
+  I: Integer;
+begin
+  Result := False;
+  if (P < 1) or (P + Length(Pattern) - 1 > Length(Text)) then
+    Exit;
+  for I := 1 to Length(Pattern) do
+    if Text[P + I - 1] <> Pattern[I] then
+      Exit;
+  Result := True;
+end;
+
+{ Text[First..Last] without the bytes of 32 or less at both ends, copied once. }
+function TrimmedCopy(const Text: string; First, Last: Integer): string;
+begin
+  while (First <= Last) and (Text[First] <= ' ') do
+    Inc(First);
+  while (Last >= First) and (Text[Last] <= ' ') do
+    Dec(Last);
+  Result := Copy(Text, First, Last - First + 1);
+end;
+
 { TvekXMLNodeList2 }
+
+function TvekXMLNodeList2.Get(Index: Integer): TObject;
+begin
+  if (Index < 0) or (Index >= FCount) then
+    raise EListError.CreateFmt('List index (%d) out of bounds', [Index]);
+  Result := FItems[Index];
+end;
+
+procedure TvekXMLNodeList2.Put(Index: Integer; Item: TObject);
+begin
+  if (Index < 0) or (Index >= FCount) then
+    raise EListError.CreateFmt('List index (%d) out of bounds', [Index]);
+  FItems[Index] := Item;
+end;
+
+function TvekXMLNodeList2.Add(Item: TObject): Integer;
+begin
+  if FCount = Length(FItems) then
+  begin
+    if FCount < 4 then
+      SetLength(FItems, 4)
+    else
+      SetLength(FItems, 2 * FCount);
+  end;
+  FItems[FCount] := Item;
+  Result := FCount;
+  Inc(FCount);
+end;
 
 procedure TvekXMLNodeList2.Clear;
 var
   I: Integer;
 begin
-  for I := 0 to Count - 1 do
-    TObject(Items[I]).Free;
-  inherited Clear;
+  for I := 0 to FCount - 1 do
+    FItems[I].Free;
+  Release;
 end;
 
 destructor TvekXMLNodeList2.Destroy;
@@ -250,7 +310,8 @@ end;
 
 procedure TvekXMLNodeList2.Release;
 begin
-  inherited Clear;
+  FItems := nil;
+  FCount := 0;
 end;
 
 { TvekXMLNode2 }
@@ -594,9 +655,9 @@ begin
   FparsePosition := 1;
   P := Pos('<', FsourceText);
   { The declaration is "<?xml" followed by white space or "?>"; "<?xml-stylesheet" is not. }
-  if (P > 0) and (Copy(FsourceText, P, 5) = '<?xml')
+  if (P > 0) and (StartsAt(FsourceText, '<?xml', P))
     and ((P + 5 <= Length(FsourceText)) and IsXMLSpace(FsourceText[P + 5])
-         or (Copy(FsourceText, P + 5, 2) = '?>')) then
+         or (StartsAt(FsourceText, '?>', P + 5))) then
   begin
     Q := PosEx('?>', FsourceText, P);
     if Q = 0 then
@@ -647,7 +708,7 @@ begin
       I := Q + 1;
       Continue;
     end;
-    if InSubset and (C = '<') and (Copy(FsourceText, I, 4) = '<!--') then
+    if InSubset and (C = '<') and (StartsAt(FsourceText, '<!--', I)) then
     begin
       Q := PosEx('-->', FsourceText, I + 4);
       if Q = 0 then
@@ -655,7 +716,7 @@ begin
       I := Q + 3;
       Continue;
     end;
-    if InSubset and (C = '<') and (Copy(FsourceText, I, 2) = '<?') then
+    if InSubset and (C = '<') and (StartsAt(FsourceText, '<?', I)) then
     begin
       Q := PosEx('?>', FsourceText, I + 2);
       if Q = 0 then
@@ -692,7 +753,7 @@ begin
       raise EXMLParseError.Create('Missing <');
     end;
     FparsePosition := P;
-    if Copy(FsourceText, P, 4) = '<!--' then
+    if StartsAt(FsourceText, '<!--', P) then
     begin
       { The comment ends at the first "->" (so "<!-->" is a whole comment). }
       Q := PosEx('->', FsourceText, P);
@@ -701,7 +762,7 @@ begin
       FparsePosition := Q + 1;
       Continue;
     end;
-    if Copy(FsourceText, P, 9) = '<![CDATA[' then
+    if StartsAt(FsourceText, '<![CDATA[', P) then
     begin
       { A CDATA section that is not the first markup after a start tag: skipped. }
       FparsePosition := P + 9;
@@ -711,7 +772,7 @@ begin
       FparsePosition := Q + 3;
       Continue;
     end;
-    if Copy(FsourceText, P, 2) = '<?' then
+    if StartsAt(FsourceText, '<?', P) then
     begin
       { A processing instruction (other than the leading declaration): skipped. }
       Q := PosEx('?>', FsourceText, P + 2);
@@ -720,7 +781,7 @@ begin
       FparsePosition := Q + 2;
       Continue;
     end;
-    if Copy(FsourceText, P, 9) = '<!DOCTYPE' then
+    if StartsAt(FsourceText, '<!DOCTYPE', P) then
     begin
       skipDoctype(P);
       Continue;
@@ -858,18 +919,18 @@ begin
   P := PosEx('<', FsourceText, FparsePosition);
   if P = 0 then
     raise EXMLParseError.Create('Expected < when parsing text');
-  if Copy(FsourceText, P, 9) = '<![CDATA[' then
+  if StartsAt(FsourceText, '<![CDATA[', P) then
   begin
     FparsePosition := P + 9;
     Q := PosEx(']]>', FsourceText, FparsePosition);
     if Q = 0 then
       raise EXMLParseError.Create('Expected ]]> when parsing CDATA section');
-    Node.SetText(Trim(Copy(FsourceText, P + 9, Q - P - 9)));
+    Node.SetText(TrimmedCopy(FsourceText, P + 9, Q - 1));
     FparsePosition := Q + 3;
   end
   else
   begin
-    Node.SetText(Trim(Copy(FsourceText, FparsePosition, P - FparsePosition)));
+    Node.SetText(TrimmedCopy(FsourceText, FparsePosition, P - 1));
     FparsePosition := P;
   end;
 end;
@@ -878,17 +939,21 @@ end;
 
 procedure TvekXMLParser2.appendText(const Piece: string);
 var
-  N: Integer;
+  N, Grow: Integer;
 begin
   N := Length(Piece);
   if N = 0 then
     Exit;
   if FBufferLength + N > Length(FBuffer) then
   begin
-    if N > FBufferIncrement then
-      SetLength(FBuffer, Length(FBuffer) + N)
-    else
-      SetLength(FBuffer, Length(FBuffer) + FBufferIncrement);
+    { Grow by the piece, by at least the increment, and by at least the current size, so that
+      a long text is copied a few times in all rather than once per increment. }
+    Grow := FBufferIncrement;
+    if N > Grow then
+      Grow := N;
+    if Length(FBuffer) > Grow then
+      Grow := Length(FBuffer);
+    SetLength(FBuffer, Length(FBuffer) + Grow);
   end;
   Move(Piece[1], FBuffer[FBufferLength + 1], N * SizeOf(Char));
   Inc(FBufferLength, N);
