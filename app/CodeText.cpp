@@ -1,5 +1,6 @@
 #include "app/CodeText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,21 @@ std::string WithCrLfLineEnds(std::string_view text) {
     return result;
 }
 
+bool HasCrLfLineEndsOnly(std::string_view text) noexcept {
+    const auto crs = std::count(text.begin(), text.end(), '\r');
+    const auto lfs = std::count(text.begin(), text.end(), '\n');
+    if (crs != lfs) {
+        return false;
+    }
+    for (std::size_t lf = text.find('\n'); lf != std::string_view::npos;
+         lf = text.find('\n', lf + 1)) {
+        if (lf == 0 || text[lf - 1] != '\r') {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool TCodeText::Clear() {
     const bool changed = !bytes_.empty();
     bytes_.clear();
@@ -45,12 +61,14 @@ bool TCodeText::AppendLine(std::string_view line) {
     return true;
 }
 
-bool TCodeText::Load(std::string_view bytes) {
-    std::string text = WithCrLfLineEnds(bytes);
-    if (text == bytes_) {
+bool TCodeText::Load(std::string bytes) {
+    if (!HasCrLfLineEndsOnly(bytes)) {
+        bytes = WithCrLfLineEnds(bytes);
+    }
+    if (bytes == bytes_) {
         return false;
     }
-    bytes_ = std::move(text);
+    bytes_ = std::move(bytes);
     return true;
 }
 

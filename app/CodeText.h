@@ -15,7 +15,7 @@ public:
     // Each returns whether the text has changed.
     bool Clear();
     bool AppendLine(std::string_view line);  // always a change: a new last line
-    bool Load(std::string_view bytes);       // lone CR and lone LF become CR LF
+    bool Load(std::string bytes);            // lone CR and lone LF become CR LF
 
     // Writes the bytes to path through a temporary file in the same folder, so an existing
     // file is either replaced whole or left untouched. Throws std::runtime_error.
@@ -27,6 +27,8 @@ private:
 
 // The text with every lone CR and every lone LF made into CR LF.
 std::string WithCrLfLineEnds(std::string_view text);
+// True when every CR and every LF of text belong to a CR LF pair.
+bool HasCrLfLineEndsOnly(std::string_view text) noexcept;
 
 // Writes bytes to path whole or not at all (temporary file, then rename).
 void SaveFileAtomically(const std::string& path, std::string_view bytes);

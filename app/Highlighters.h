@@ -1,45 +1,15 @@
-// Syntax colouring for the views: Object Pascal in the Code view, XML in the XML view.
-// Colouring is switched off for very large texts, where it would slow down showing them.
+// Syntax colouring for the text views, line by line: Object Pascal in the Code view, XML in
+// the XML view. Only the lines on screen are coloured.
 #pragma once
 
-#include <QRegularExpression>
-#include <QSyntaxHighlighter>
-#include <QTextCharFormat>
+#include <QString>
 #include <vector>
+
+#include "app/TextView.h"
 
 namespace tarvelo {
 
-// Texts above this size are shown without colours.
-inline constexpr std::size_t HighlightLimit = 512 * 1024;
-
-class TPascalHighlighter : public QSyntaxHighlighter {
-public:
-    explicit TPascalHighlighter(QTextDocument* document);
-
-protected:
-    void highlightBlock(const QString& text) override;
-
-private:
-    struct Rule {
-        QRegularExpression pattern;
-        QTextCharFormat format;
-    };
-    std::vector<Rule> rules_;
-    QTextCharFormat commentFormat_;
-};
-
-class TXmlHighlighter : public QSyntaxHighlighter {
-public:
-    explicit TXmlHighlighter(QTextDocument* document);
-
-protected:
-    void highlightBlock(const QString& text) override;
-
-private:
-    QTextCharFormat tagFormat_;
-    QTextCharFormat attributeFormat_;
-    QTextCharFormat valueFormat_;
-    QTextCharFormat commentFormat_;
-};
+void ColourPascalLine(const QString& line, std::vector<TColourSpan>& spans);
+void ColourXmlLine(const QString& line, std::vector<TColourSpan>& spans);
 
 }  // namespace tarvelo

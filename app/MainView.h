@@ -36,14 +36,14 @@ public:
     virtual void CodeClear() = 0;
     virtual void CodeAppendLine(const std::string& line) = 0;
     // Replaces the text by bytes, every lone CR and lone LF made into CR LF.
-    virtual void CodeLoadStream(const std::string& bytes) = 0;
+    virtual void CodeLoadStream(std::string bytes) = 0;
     virtual bool CodeIsEmpty() const = 0;
     // Writes the whole text byte for byte; an existing file is replaced only when the new
     // one has been written completely.
     virtual void CodeSaveToFile(const std::string& path) = 0;
 
     // XML view (Memo2).
-    virtual void XmlSetText(const std::string& text) = 0;
+    virtual void XmlSetText(std::string text) = 0;
 
     // Tree view.
     virtual void TreeBeginUpdate() = 0;

@@ -13,7 +13,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
@@ -180,25 +179,18 @@ void TMainWindow::CreateToolBar() {
 void TMainWindow::CreateViews() {
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPointSize(9);
-    const auto makeTextView = [&](const char* name) {
-        auto* view = new QPlainTextEdit;
+    const auto makeTextView = [&](const char* name, const std::string* bytes,
+                                  TLineColourer colourer) {
+        auto* view = new TTextView;
         view->setObjectName(QLatin1String(name));
-        view->setReadOnly(true);
         view->setFont(fixed);
-        view->setLineWrapMode(QPlainTextEdit::NoWrap);
-        view->setUndoRedoEnabled(false);
-        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        // Dropped files go to the window, which opens them.
-        view->setAcceptDrops(false);
-        view->viewport()->setAcceptDrops(false);
+        view->SetSource(bytes, false);
+        view->SetColourer(std::move(colourer));
         view->installEventFilter(this);
         return view;
     };
-    xmlView_ = makeTextView("Memo2");
-    codeView_ = makeTextView("Memo1");
-    xmlHighlighter_ = new TXmlHighlighter(xmlView_->document());
-    codeHighlighter_ = new TPascalHighlighter(codeView_->document());
+    xmlView_ = makeTextView("Memo2", &xmlText_, ColourXmlLine);
+    codeView_ = makeTextView("Memo1", &codeText_.Bytes(), ColourPascalLine);
 
     tree_ = new QTreeWidget;
     tree_->setObjectName(QStringLiteral("tree"));

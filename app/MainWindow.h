@@ -9,14 +9,13 @@
 
 #include "app/CodeText.h"
 #include "app/MRUFileList.h"
+#include "app/TextView.h"
 #include "app/uTarvelo.h"
 #include "app/xpDialogs.h"
 
 class QAction;
 class QLabel;
 class QMenu;
-class QPlainTextEdit;
-class QSyntaxHighlighter;
 class QTabWidget;
 class QToolBar;
 class QTreeWidget;
@@ -47,10 +46,10 @@ public:
     // TMainView
     void CodeClear() override;
     void CodeAppendLine(const std::string& line) override;
-    void CodeLoadStream(const std::string& bytes) override;
+    void CodeLoadStream(std::string bytes) override;
     bool CodeIsEmpty() const override;
     void CodeSaveToFile(const std::string& path) override;
-    void XmlSetText(const std::string& text) override;
+    void XmlSetText(std::string text) override;
     void TreeBeginUpdate() override;
     void TreeEndUpdate() override;
     void TreeClear() override;
@@ -84,9 +83,6 @@ private:
     void CreateViews();
     void RebuildReopenMenu();
     QString Decode(const std::string& bytes) const;
-    // Colours the view unless its next text is too large for colouring to stay quick.
-    static void UseHighlighter(QSyntaxHighlighter* highlighter, QPlainTextEdit* view,
-                               std::size_t textSize);
 
     std::unique_ptr<TSettingsStore> settings_;
     TMRUFileList mru_;
@@ -101,13 +97,12 @@ private:
     QMenu* reopenMenu_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QTabWidget* pages_ = nullptr;
-    QPlainTextEdit* xmlView_ = nullptr;   // Memo2
-    QPlainTextEdit* codeView_ = nullptr;  // Memo1
+    TTextView* xmlView_ = nullptr;   // Memo2
+    TTextView* codeView_ = nullptr;  // Memo1
     QTreeWidget* tree_ = nullptr;
-    QSyntaxHighlighter* xmlHighlighter_ = nullptr;
-    QSyntaxHighlighter* codeHighlighter_ = nullptr;
     QLabel* statusText_ = nullptr;
 
+    std::string xmlText_;  // the bytes the XML view shows
     bool declaredUtf8_ = false;
     bool showingTab_ = false;
     bool treeUpdating_ = false;

@@ -2,13 +2,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPlainTextEdit>
-#include <QStringDecoder>
 #include <QTabWidget>
 #include <QTreeWidget>
 
 #include "app/BusyCursor.h"
-#include "app/Highlighters.h"
 #include "app/MainWindow.h"
 #include "app/TextDisplay.h"
 
@@ -18,37 +15,24 @@ QString TMainWindow::Decode(const std::string& bytes) const {
     return DecodeForDisplay(bytes, declaredUtf8_);
 }
 
-void TMainWindow::UseHighlighter(QSyntaxHighlighter* highlighter, QPlainTextEdit* view,
-                                 std::size_t textSize) {
-    if (textSize <= HighlightLimit) {
-        if (highlighter->document() != view->document()) {
-            highlighter->setDocument(view->document());
-        }
-    } else if (highlighter->document()) {
-        highlighter->setDocument(nullptr);
-    }
-}
-
 // ---- Code view ----
 
 void TMainWindow::CodeClear() {
     if (codeText_.Clear()) {
-        codeView_->clear();
-        UseHighlighter(codeHighlighter_, codeView_, 0);
+        codeView_->TextChanged();
         form_.Memo1Change();
     }
 }
 
 void TMainWindow::CodeAppendLine(const std::string& line) {
     codeText_.AppendLine(line);
-    codeView_->appendPlainText(Decode(line));
+    codeView_->TextAppended();
     form_.Memo1Change();
 }
 
-void TMainWindow::CodeLoadStream(const std::string& bytes) {
-    if (codeText_.Load(bytes)) {
-        UseHighlighter(codeHighlighter_, codeView_, codeText_.Bytes().size());
-        codeView_->setPlainText(Decode(codeText_.Bytes()));
+void TMainWindow::CodeLoadStream(std::string bytes) {
+    if (codeText_.Load(std::move(bytes))) {
+        codeView_->SetSource(&codeText_.Bytes(), declaredUtf8_);
         form_.Memo1Change();
     }
 }
@@ -63,10 +47,10 @@ void TMainWindow::CodeSaveToFile(const std::string& path) {
 
 // ---- XML view ----
 
-void TMainWindow::XmlSetText(const std::string& text) {
-    declaredUtf8_ = DeclaresUtf8(text);
-    UseHighlighter(xmlHighlighter_, xmlView_, text.size());
-    xmlView_->setPlainText(Decode(text));
+void TMainWindow::XmlSetText(std::string text) {
+    xmlText_ = std::move(text);
+    declaredUtf8_ = DeclaresUtf8(xmlText_);
+    xmlView_->SetSource(&xmlText_, declaredUtf8_);
 }
 
 // ---- Tree ----

@@ -7,9 +7,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "app/MainWindow.h"
+#include "schema/uXSDParser.h"
 
 namespace {
 
@@ -39,13 +41,32 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     tarvelo::TForm1& form = window.Form();
 
+    // Where the time of one Open goes.
+    {
+        tarvelo::TvekXMLParser2 document;
+        const double load = Milliseconds([&] { document.loadFromFile(schema); });
+        std::string text;
+        const double render = Milliseconds([&] { text = document.xmlText(); });
+        const double show = Milliseconds([&] { window.XmlSetText(text); });
+        std::string unit;
+        const double generate = Milliseconds([&] {
+            tarvelo::tXSDParser parser;
+            parser.parseSchema(document);
+            std::ostringstream stream;
+            parser.ClassDefs.WriteUnit(stream, 0);
+            unit = std::move(stream).str();
+        });
+        std::printf(
+            "parts: load %.0f ms, render %.0f ms, XML view %.0f ms (%zu bytes); "
+            "walk and generate %.0f ms (%zu bytes)\n",
+            load, render, show, text.size(), generate, unit.size());
+    }
     for (int round = 1; round <= rounds; ++round) {
         const double open = Milliseconds([&] { form.OpenFile(schema); });
         const int items = window.TreeItemCount();
         const double create = Milliseconds([&] { form.acCreateClassExecute(); });
-        std::printf("round %d: open %.0f ms (%d tree items), create class %.0f ms (%zu bytes)\n",
-                    round, open, items, create,
-                    window.CodeIsEmpty() ? std::size_t{0} : std::size_t{1});
+        std::printf("round %d: open %.0f ms (%d tree items), create class %.0f ms\n", round, open,
+                    items, create);
     }
     return 0;
 }

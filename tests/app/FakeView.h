@@ -56,14 +56,14 @@ public:
         appendedLines.push_back(line);
         Changed();
     }
-    void CodeLoadStream(const std::string& bytes) override {
-        if (code.Load(bytes)) {
+    void CodeLoadStream(std::string bytes) override {
+        if (code.Load(std::move(bytes))) {
             Changed();
         }
     }
     bool CodeIsEmpty() const override { return code.IsEmpty(); }
     void CodeSaveToFile(const std::string& path) override { code.SaveToFile(path); }
-    void XmlSetText(const std::string& text) override { xml = text; }
+    void XmlSetText(std::string text) override { xml = std::move(text); }
     void TreeBeginUpdate() override { updating = true; }
     void TreeEndUpdate() override { updating = false; }
     void TreeClear() override { items.clear(); }

@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -17,7 +19,10 @@ inline QApplication& OffscreenApplication() {
     static char* argv[] = {name, nullptr};
     static QApplication* application = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);  // lives until the process ends
+        auto* created = new QApplication(argc, argv);  // lives until the process ends
+        // Tests close windows; that must not end the application.
+        QApplication::setQuitOnLastWindowClosed(false);
+        return created;
     }();
     return *application;
 }
@@ -48,16 +53,23 @@ private:
             box->done(question ? (answerYes ? QMessageBox::Yes : QMessageBox::No)
                                : QMessageBox::Ok);
         } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-            seen.push_back("file dialog");
-            if (chooseFile.isEmpty()) {
+            if (dialog != lastDialog_) {
+                lastDialog_ = dialog;
+                seen.push_back("file dialog");
+            }
+            auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (chooseFile.isEmpty() || !fileName || ++attempts_ > 50) {
                 dialog->reject();
             } else {
-                dialog->selectFile(chooseFile);
+                // As a user types a full path and presses Open.
+                fileName->setText(chooseFile);
                 static_cast<QDialog*>(dialog)->accept();
             }
         }
     }
 
+    int attempts_ = 0;
+    QPointer<QFileDialog> lastDialog_;
     QTimer timer_;
 };
 

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
@@ -126,11 +125,9 @@ TEST_F(WindowTest, PartsCaptionsAndOrder) {
     EXPECT_EQ(pages->tabText(2), "Code");
     EXPECT_EQ(pages->currentIndex(), 2);
     for (const char* name : {"Memo1", "Memo2"}) {
-        auto* view = Part<QPlainTextEdit>(*window, name);
-        EXPECT_TRUE(view->isReadOnly());
-        EXPECT_EQ(view->lineWrapMode(), QPlainTextEdit::NoWrap);
+        auto* view = Part<TTextView>(*window, name);
         EXPECT_TRUE(QFontInfo(view->font()).fixedPitch()) << name;
-        EXPECT_TRUE(view->toPlainText().isEmpty());
+        EXPECT_TRUE(view->Text().isEmpty());
     }
     EXPECT_EQ(Part<QTreeWidget>(*window, "tree")->indentation(), 19);
     EXPECT_NE(window->statusBar(), nullptr);
@@ -139,14 +136,14 @@ TEST_F(WindowTest, PartsCaptionsAndOrder) {
 TEST_F(WindowTest, KeysWorkFromEveryViewAndNotWhileDisabled) {
     auto window = Start();
     TModalWatcher watcher;
-    auto* code = Part<QPlainTextEdit>(*window, "Memo1");
-    auto* xml = Part<QPlainTextEdit>(*window, "Memo2");
+    auto* code = Part<TTextView>(*window, "Memo1");
+    auto* xml = Part<TTextView>(*window, "Memo2");
     auto* tree = Part<QTreeWidget>(*window, "tree");
 
     Press(code, Qt::Key_D);
     Press(code, Qt::Key_S);
     EXPECT_TRUE(watcher.seen.empty());
-    EXPECT_TRUE(code->toPlainText().isEmpty());
+    EXPECT_TRUE(code->Text().isEmpty());
 
     Press(code, Qt::Key_A);
     EXPECT_TRUE(window->OptionIsOn(TOption::Debug));
@@ -170,7 +167,7 @@ TEST_F(WindowTest, OpenCreateClassSaveRound) {
     const auto window = Start();
     TModalWatcher watcher;
     watcher.chooseFile = QString::fromStdString(schema);
-    auto* code = Part<QPlainTextEdit>(*window, "Memo1");
+    auto* code = Part<TTextView>(*window, "Memo1");
     auto* pages = Part<QTabWidget>(*window, "PageControl1");
     auto* tree = Part<QTreeWidget>(*window, "tree");
 
@@ -178,7 +175,7 @@ TEST_F(WindowTest, OpenCreateClassSaveRound) {
     ASSERT_EQ(watcher.seen, std::vector<std::string>{"file dialog"});
     EXPECT_EQ(window->Form().SchemaFileName, schema);
     EXPECT_EQ(pages->currentIndex(), 0);
-    EXPECT_TRUE(Part<QPlainTextEdit>(*window, "Memo2")->toPlainText().startsWith("<?xml"));
+    EXPECT_TRUE(Part<TTextView>(*window, "Memo2")->Text().startsWith("<?xml"));
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     EXPECT_EQ(tree->topLevelItem(0)->text(0), "xs:schema");
     EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
@@ -191,7 +188,7 @@ TEST_F(WindowTest, OpenCreateClassSaveRound) {
 
     Press(pages->currentWidget(), Qt::Key_D);
     EXPECT_EQ(pages->currentIndex(), 2);
-    EXPECT_TRUE(code->toPlainText().contains("uorder"));
+    EXPECT_TRUE(code->Text().contains("uorder"));
     ASSERT_TRUE(window->Action(TAction::Save)->isEnabled());
 
     Press(pages->currentWidget(), Qt::Key_S);
