@@ -85,14 +85,12 @@ NamePool::NamePool() {
 }
 
 void NamePool::clear() {
+    std::fill(std::begin(cache_), std::end(cache_), nullptr);
     names_.clear();
     slots_.assign(64, Slot{0, nullptr});
 }
 
-const std::string* NamePool::intern(std::string_view name) {
-    if (name.empty()) {
-        return &emptyString();
-    }
+const std::string* NamePool::internSlow(std::string_view name) {
     const std::uint64_t hash = hashName(name);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -146,23 +144,17 @@ NodeStore::~NodeStore() {
     clear();
 }
 
-TvekXMLNode2* NodeStore::newNode() {
-    if (nodeBlocks_.empty() || nodesInBlock_ == nodeBlocks_[currentBlock_].capacity) {
-        const std::size_t index = nodeBlocks_.empty() ? 0 : currentBlock_ + 1;
-        if (index == nodeBlocks_.size()) {
-            const std::size_t capacity =
-                nodeBlocks_.empty() ? kFirstNodeBlock
-                                    : std::min(nodeBlocks_.back().capacity * 2, kLargestNodeBlock);
-            nodeBlocks_.push_back(
-                NodeBlock{std::make_unique_for_overwrite<NodeSlot[]>(capacity), capacity});
-        }
-        currentBlock_ = index;
-        nodesInBlock_ = 0;
+void NodeStore::nextNodeBlock() {
+    const std::size_t index = nodeBlocks_.empty() ? 0 : currentBlock_ + 1;
+    if (index == nodeBlocks_.size()) {
+        const std::size_t capacity =
+            nodeBlocks_.empty() ? kFirstNodeBlock
+                                : std::min(nodeBlocks_.back().capacity * 2, kLargestNodeBlock);
+        nodeBlocks_.push_back(
+            NodeBlock{std::make_unique_for_overwrite<NodeSlot[]>(capacity), capacity});
     }
-    NodeSlot* slot = &nodeBlocks_[currentBlock_].slots[nodesInBlock_];
-    TvekXMLNode2* node = new (slot->bytes) TvekXMLNode2(this);
-    ++nodesInBlock_;
-    return node;
+    currentBlock_ = index;
+    nodesInBlock_ = 0;
 }
 
 void NodeStore::clear() noexcept {

@@ -8,8 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,6 +21,9 @@
 
 namespace tarvelo::detail {
 
+// The empty string that unnamed nodes point at.
+const std::string& emptyString() noexcept;
+
 // Bump allocator for trivially destructible arrays (child pointers, attribute slices).
 // clear() keeps the blocks that the last fill used, so reloading a document of similar size
 // reuses memory that is already mapped instead of faulting in fresh pages.
@@ -26,7 +31,17 @@ class Arena {
 public:
     template <class T>
     T* allocateArray(std::size_t count) {
-        return static_cast<T*>(allocate(count * sizeof(T), alignof(T)));
+        static_assert(alignof(T) <= alignof(std::max_align_t));
+        const std::size_t bytes = count * sizeof(T);
+        // Fast path: the current block has room and the next byte is aligned for T.
+        if (bytes != 0 && bytes <= left_ &&
+            reinterpret_cast<std::uintptr_t>(next_) % alignof(T) == 0) {
+            std::byte* result = next_;
+            next_ += bytes;
+            left_ -= bytes;
+            return reinterpret_cast<T*>(result);
+        }
+        return static_cast<T*>(allocate(bytes, alignof(T)));
     }
     void clear() noexcept;
 
@@ -52,7 +67,17 @@ private:
 class NamePool {
 public:
     NamePool();
-    const std::string* intern(std::string_view name);
+    const std::string* intern(std::string_view name) {
+        if (name.empty()) {
+            return &emptyString();
+        }
+        const std::string*& cached = cache_[cacheIndex(name)];
+        if (cached == nullptr || cached->size() != name.size() ||
+            std::memcmp(cached->data(), name.data(), name.size()) != 0) {
+            cached = internSlow(name);
+        }
+        return cached;
+    }
     void clear();
 
 private:
@@ -61,7 +86,17 @@ private:
         const std::string* name;
     };
     void grow();
+    const std::string* internSlow(std::string_view name);
+    static std::size_t cacheIndex(std::string_view name) noexcept {
+        return (name.size() * 31 + static_cast<unsigned char>(name.front()) * 7 +
+                static_cast<unsigned char>(name.back())) %
+               kCacheSize;
+    }
 
+    // Documents use few distinct names: a direct-mapped cache answers most lookups with one
+    // comparison, before any hashing.
+    static constexpr std::size_t kCacheSize = 64;
+    const std::string* cache_[kCacheSize] = {};
     std::deque<std::string> names_;
     std::vector<Slot> slots_;  // open addressing, power-of-two size, at most half full
 };
@@ -83,7 +118,13 @@ public:
     ~NodeStore();
 
     // A new empty node that belongs to this store.
-    TvekXMLNode2* newNode();
+    TvekXMLNode2* newNode() {
+        if (nodeBlocks_.empty() || nodesInBlock_ == nodeBlocks_[currentBlock_].capacity) {
+            nextNodeBlock();
+        }
+        NodeSlot* slot = &nodeBlocks_[currentBlock_].slots[nodesInBlock_++];
+        return new (slot->bytes) TvekXMLNode2(this);
+    }
     // Destroys every node and everything else held; the store is then as new.
     void clear() noexcept;
 
@@ -113,6 +154,8 @@ private:
         std::size_t capacity;
     };
 
+    void nextNodeBlock();
+
     const std::string* source_;
     std::vector<NodeBlock> nodeBlocks_;
     std::size_t currentBlock_ = 0;  // index of the block in use, when nodeBlocks_ is not empty
@@ -122,8 +165,5 @@ private:
     std::unordered_map<const TvekXMLNode2*, std::string> texts_;
     std::unordered_map<const TvekXMLNode2*, OwnedAttributes> attributes_;
 };
-
-// The empty string that unnamed nodes point at.
-const std::string& emptyString() noexcept;
 
 }  // namespace tarvelo::detail

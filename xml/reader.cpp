@@ -2,6 +2,8 @@
 #include "xml/reader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace tarvelo::detail {
@@ -16,6 +18,33 @@ bool isControlOrBlank(char c) noexcept {
 // White space that may follow a name or stand around "=": blank, tab, CR, LF.
 bool isSpace(char c) noexcept {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Index of the first ">" or "=" in data[from, size), or size. Eight bytes at a time where
+// the byte order allows: tags are scanned whole, and most of their bytes are names.
+std::size_t findTagMark(const char* data, std::size_t from, std::size_t size) noexcept {
+    std::size_t i = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101ull;
+        constexpr std::uint64_t highs = 0x8080808080808080ull;
+        while (i + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, 8);
+            const std::uint64_t greater = word ^ (ones * '>');
+            const std::uint64_t equals = word ^ (ones * '=');
+            // A zero byte in either marks a match; the lowest flagged byte is exact.
+            const std::uint64_t found =
+                ((greater - ones) & ~greater & highs) | ((equals - ones) & ~equals & highs);
+            if (found != 0) {
+                return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+            }
+            i += 8;
+        }
+    }
+    while (i < size && data[i] != '>' && data[i] != '=') {
+        ++i;
+    }
+    return i;
 }
 
 std::string_view trim(std::string_view text) noexcept {
@@ -42,6 +71,18 @@ std::size_t Reader::find(char c, std::size_t from) const noexcept {
     }
     const void* hit = std::memchr(source_.data() + from, c, source_.size() - from);
     return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - source_.data()) : npos;
+}
+
+// The same as find(c, from) for a byte that is usually close: a few bytes are tested in
+// place before memchr is called.
+std::size_t Reader::findNear(char c, std::size_t from) const noexcept {
+    const std::size_t limit = std::min(source_.size(), from + 16);
+    for (std::size_t i = from; i < limit; ++i) {
+        if (source_[i] == c) {
+            return i;
+        }
+    }
+    return find(c, limit);
 }
 
 std::size_t Reader::find(std::string_view pattern, std::size_t from) const noexcept {
@@ -189,7 +230,7 @@ void Reader::parseElements() {
 
         TvekXMLNode2* node = current_ == nullptr ? &document_ : newChild(current_);
         node->name_ = store_.names().intern(name);
-        if (!attributeText.empty()) {
+        if (!attributeText.empty() && !parseScannedAttributes(*node, attributeText)) {
             parseAttributes(*node, attributeText);
         }
         if (!emptyElement) {
@@ -210,8 +251,11 @@ std::size_t Reader::skipToNextMarkup(std::size_t from) {
 }
 
 std::string_view Reader::nextTag() {
-    pos_ = skipToNextMarkup(pos_);
-    for (;;) {
+    if (pos_ >= source_.size() || source_[pos_] != '<') {
+        pos_ = skipToNextMarkup(pos_);
+    }
+    // Comments, processing instructions, DOCTYPE and CDATA all start with "<!" or "<?".
+    while (pos_ + 1 < source_.size() && (source_[pos_ + 1] == '!' || source_[pos_ + 1] == '?')) {
         if (startsWith(pos_, "<!--")) {
             const std::size_t end = find("->", pos_);
             if (end == npos) {
@@ -302,35 +346,37 @@ std::size_t Reader::doctypeEnd(std::size_t start) const {
 // closed, the first ">" counts, and the attribute step reports the missing quote.
 std::size_t Reader::tagEnd(std::size_t start) {
     const char* const data = source_.data();
-    std::size_t end = find('>', start + 1);
+    const std::size_t size = source_.size();
+    scanned_.clear();
+    scannedClean_ = true;
     std::size_t i = start + 1;
-    while (end != npos) {
-        // An "=" before the ">" may open a quoted value that holds the ">".
-        const void* equalsHit = std::memchr(data + i, '=', end - i);
-        if (equalsHit == nullptr) {
-            return end;
+    for (;;) {
+        i = findTagMark(data, i, size);
+        if (i >= size) {
+            return npos;
         }
-        std::size_t quote =
-            static_cast<std::size_t>(static_cast<const char*>(equalsHit) - data) + 1;
-        while (quote < end && isSpace(data[quote])) {
+        if (data[i] == '>') {
+            return i;
+        }
+        std::size_t quote = i + 1;
+        while (quote < size && isSpace(data[quote])) {
             ++quote;
         }
-        if (quote >= end || (data[quote] != '"' && data[quote] != '\'')) {
+        if (quote < size && (data[quote] == '"' || data[quote] == '\'')) {
+            bool& missing = quoteMissing_[data[quote] == '"' ? 0 : 1];
+            const std::size_t close = missing ? npos : findNear(data[quote], quote + 1);
+            if (close == npos) {
+                missing = true;  // no such quote later either: later tags skip the search
+                scannedClean_ = false;
+                return find('>', start);
+            }
+            scanned_.push_back(QuotedValue{i, quote, close});
+            i = close + 1;
+        } else {
+            scannedClean_ = false;
             i = quote;
-            continue;
-        }
-        bool& missing = quoteMissing_[data[quote] == '"' ? 0 : 1];
-        const std::size_t close = missing ? npos : find(data[quote], quote + 1);
-        if (close == npos) {
-            missing = true;  // no such quote later either: later tags skip the search
-            return find('>', start);
-        }
-        i = close + 1;
-        if (close > end) {
-            end = find('>', i);
         }
     }
-    return npos;
 }
 
 // ---- attributes ----
@@ -380,6 +426,57 @@ void Reader::commitAttributes(TvekXMLNode2& node) {
     sliceIndex_.clear();
 }
 
+// The attribute step for a tag whose every "=" opened a quoted value: the values are known
+// from tagEnd, so the text is not searched again. Gives the same attributes and errors as
+// parseAttributes; returns false (having done nothing) when it does not apply.
+bool Reader::parseScannedAttributes(TvekXMLNode2& node, std::string_view text) {
+    const std::size_t begin = offsetOf(text);
+    const std::size_t end = begin + text.size();
+    if (!scannedClean_ || (!scanned_.empty() && scanned_.front().equals < begin) ||
+        scanned_.size() >= kLinearAttributeLimit) {
+        return false;  // an "=" in the name, a value the general step must judge, or many
+    }
+    // Few attributes: the slices go straight into the node's array, repeated names found by
+    // a plain scan.
+    const char* const data = source_.data();
+    AttributeSlice* slices = store_.arena().allocateArray<AttributeSlice>(scanned_.size());
+    std::uint32_t count = 0;
+    std::size_t i = begin;
+    for (const QuotedValue& value : scanned_) {
+        std::size_t nameBegin = i;
+        std::size_t nameEnd = value.equals;
+        while (nameBegin < nameEnd && isControlOrBlank(data[nameBegin])) {
+            ++nameBegin;
+        }
+        while (nameEnd > nameBegin && isControlOrBlank(data[nameEnd - 1])) {
+            --nameEnd;
+        }
+        const auto nameLength = static_cast<std::uint32_t>(nameEnd - nameBegin);
+        const auto valueOffset = static_cast<std::uint32_t>(value.open + 1);
+        const auto valueLength = static_cast<std::uint32_t>(value.close - value.open - 1);
+        std::uint32_t k = 0;
+        while (k < count &&
+               (slices[k].nameLength != nameLength ||
+                std::memcmp(data + slices[k].nameOffset, data + nameBegin, nameLength) != 0)) {
+            ++k;
+        }
+        if (k == count) {
+            slices[count++] = AttributeSlice{static_cast<std::uint32_t>(nameBegin), nameLength,
+                                             valueOffset, valueLength};
+        } else {
+            slices[k].valueOffset = valueOffset;  // a repeated name: later value, first place
+            slices[k].valueLength = valueLength;
+        }
+        i = value.close + 1;
+    }
+    node.attributeSlices_ = slices;
+    node.attributeSliceCount_ = count;
+    if (i < end) {
+        fail("missing = when parsing attributes");  // text after the last value, without "="
+    }
+    return true;
+}
+
 void Reader::parseAttributes(TvekXMLNode2& node, std::string_view text) {
     slices_.clear();
     sliceIndex_.clear();
@@ -415,7 +512,7 @@ void Reader::parseAttributes(TvekXMLNode2& node, std::string_view text) {
 // ---- text ----
 
 void Reader::parseText(TvekXMLNode2& node) {
-    const std::size_t next = find('<', pos_);
+    const std::size_t next = findNear('<', pos_);
     if (next == npos) {
         fail("Expected < when parsing text");
     }
@@ -428,13 +525,15 @@ void Reader::parseText(TvekXMLNode2& node) {
         }
         text = trim(source_.substr(pos_, end - pos_));
         pos_ = end + 3;
+        node.isCDATA_ = text.find_first_of("<>") != npos;
     } else {
+        // Plain text ends at the first "<", so only a ">" can make it CDATA.
         text = trim(source_.substr(pos_, next - pos_));
         pos_ = next;
+        node.isCDATA_ = !text.empty() && std::memchr(text.data(), '>', text.size()) != nullptr;
     }
     node.textOffset_ = offsetOf(text);
     node.textLength_ = static_cast<std::uint32_t>(text.size());
-    node.isCDATA_ = text.find_first_of("<>") != npos;
 }
 
 }  // namespace tarvelo::detail

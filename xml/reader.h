@@ -29,6 +29,7 @@ private:
     void parseElements();
     std::string_view nextTag();
     void parseAttributes(TvekXMLNode2& node, std::string_view text);
+    bool parseScannedAttributes(TvekXMLNode2& node, std::string_view text);
     void parseText(TvekXMLNode2& node);
 
     std::size_t skipToNextMarkup(std::size_t from);
@@ -43,6 +44,7 @@ private:
     void closeOpenLevels();
 
     std::size_t find(char c, std::size_t from) const noexcept;
+    std::size_t findNear(char c, std::size_t from) const noexcept;
     std::size_t find(std::string_view pattern, std::size_t from) const noexcept;
     bool startsWith(std::size_t at, std::string_view pattern) const noexcept;
     std::uint32_t offsetOf(std::string_view slice) const noexcept;
@@ -58,6 +60,16 @@ private:
     bool lost_ = false;    // parsePosition is 0 (no "<" found)
     std::size_t tagEnd_ = 0;
     bool quoteMissing_[2] = {false, false};  // no more '"' / '\'' after the scan point
+
+    // What tagEnd saw of the last tag: the "=", opening and closing quote of every quoted
+    // value, and whether every "=" opened one (then the attribute step can use them).
+    struct QuotedValue {
+        std::size_t equals;
+        std::size_t open;
+        std::size_t close;
+    };
+    std::vector<QuotedValue> scanned_;
+    bool scannedClean_ = false;
 
     TvekXMLNode2* current_ = nullptr;
     std::vector<TvekXMLNode2*> pending_;  // children of the open elements, innermost last
