@@ -70,9 +70,9 @@ std::string readFileText(const std::string& fileName) {
 }  // namespace
 
 TvekXMLParser2::TvekXMLParser2()
-    : TvekXMLNode2(static_cast<detail::NodeStore*>(nullptr)),
+    : TvekXMLNode2(nullptr, &detail::emptyString()),
       documentStore_(std::make_unique<detail::NodeStore>(&sourceText_)),
-      declaration_(documentStore_.get()) {
+      declaration_(documentStore_.get(), &detail::emptyString()) {
     store_ = documentStore_.get();
     store_->document = this;
     store_->declaration = &declaration_;

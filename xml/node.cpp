@@ -26,9 +26,6 @@ TvekXMLNode2::TvekXMLNode2()
       name_(&detail::emptyString()),
       ownsStore_(true) {}
 
-TvekXMLNode2::TvekXMLNode2(detail::NodeStore* store) noexcept
-    : store_(store), name_(&detail::emptyString()) {}
-
 TvekXMLNode2::~TvekXMLNode2() {
     // Nodes of a store are released by the store in one flat pass; only a detached node
     // that created its own store frees it (and with it its whole subtree).

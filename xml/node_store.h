@@ -24,6 +24,36 @@ namespace tarvelo::detail {
 // The empty string that unnamed nodes point at.
 const std::string& emptyString() noexcept;
 
+// Whether the size bytes at a and b are equal; short names are compared in place with
+// overlapping word loads that stay inside both ranges.
+inline bool equalBytes(const char* a, const char* b, std::size_t size) noexcept {
+    if (size >= 8 && size <= 16) {
+        std::uint64_t a0, b0, a1, b1;
+        std::memcpy(&a0, a, 8);
+        std::memcpy(&b0, b, 8);
+        std::memcpy(&a1, a + size - 8, 8);
+        std::memcpy(&b1, b + size - 8, 8);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    if (size >= 4 && size < 8) {
+        std::uint32_t a0, b0, a1, b1;
+        std::memcpy(&a0, a, 4);
+        std::memcpy(&b0, b, 4);
+        std::memcpy(&a1, a + size - 4, 4);
+        std::memcpy(&b1, b + size - 4, 4);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    if (size < 4) {
+        for (std::size_t i = 0; i < size; ++i) {
+            if (a[i] != b[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
+    return std::memcmp(a, b, size) == 0;
+}
+
 // Bump allocator for trivially destructible arrays (child pointers, attribute slices).
 // clear() keeps the blocks that the last fill used, so reloading a document of similar size
 // reuses memory that is already mapped instead of faulting in fresh pages.
@@ -73,7 +103,7 @@ public:
         }
         const std::string*& cached = cache_[cacheIndex(name)];
         if (cached == nullptr || cached->size() != name.size() ||
-            std::memcmp(cached->data(), name.data(), name.size()) != 0) {
+            !equalBytes(cached->data(), name.data(), name.size())) {
             cached = internSlow(name);
         }
         return cached;
@@ -123,7 +153,7 @@ public:
             nextNodeBlock();
         }
         NodeSlot* slot = &nodeBlocks_[currentBlock_].slots[nodesInBlock_++];
-        return new (slot->bytes) TvekXMLNode2(this);
+        return new (slot->bytes) TvekXMLNode2(this, emptyName_);
     }
     // Destroys every node and everything else held; the store is then as new.
     void clear() noexcept;
@@ -157,6 +187,7 @@ private:
     void nextNodeBlock();
 
     const std::string* source_;
+    const std::string* emptyName_ = &emptyString();
     std::vector<NodeBlock> nodeBlocks_;
     std::size_t currentBlock_ = 0;  // index of the block in use, when nodeBlocks_ is not empty
     std::size_t nodesInBlock_ = 0;  // nodes taken from the current block

@@ -181,16 +181,17 @@ void Reader::openLevel() {
 void Reader::closeLevel(TvekXMLNode2* node) {
     // The children are known now: give the node an array of exactly their number.
     const std::size_t start = levelStarts_.back();
+    levelStarts_.pop_back();
     const std::size_t count = pending_.size() - start;
+    if (count == 0) {
+        return;  // a leaf keeps its empty list
+    }
     TvekXMLNodeList2<TvekXMLNode2>& list = node->childNodes_;
     list.items_ = store_.arena().allocateArray<TvekXMLNode2*>(count);
-    if (count != 0) {
-        std::memcpy(list.items_, pending_.data() + start, count * sizeof(TvekXMLNode2*));
-    }
+    std::memcpy(list.items_, pending_.data() + start, count * sizeof(TvekXMLNode2*));
     list.count_ = static_cast<std::uint32_t>(count);
     list.capacity_ = list.count_;
     pending_.resize(start);
-    levelStarts_.pop_back();
 }
 
 void Reader::closeOpenLevels() {

@@ -127,7 +127,9 @@ protected:
     friend class detail::Reader;
     friend class detail::Writer;
 
-    explicit TvekXMLNode2(detail::NodeStore* store) noexcept;
+    // A node of store; emptyName is the string that an unnamed node points at.
+    TvekXMLNode2(detail::NodeStore* store, const std::string* emptyName) noexcept
+        : store_(store), name_(emptyName) {}
     void ClearNode();  // empties name, text, attributes and children (not the store)
 
     // Text and attribute slices refer to the source text of the store's document; text()
