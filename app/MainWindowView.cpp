@@ -101,7 +101,7 @@ TTreeItem TMainWindow::TreeAddItem(TTreeItem parent, const std::string& caption)
         }
     } else {
         QTreeWidgetItem* shownParent =
-            treePath_.size() < MaxTreeDepth ? parentItem : treePath_[MaxTreeDepth - 1];
+            treePath_.size() < MaxTreeDepth ? parentItem : treePath_[MaxTreeDepth - 2];
         shownParent->addChild(item);
     }
     treePath_.push_back(item);

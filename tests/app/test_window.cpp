@@ -245,6 +245,41 @@ TEST_F(WindowTest, ReopenSubmenuStandsBetweenOpenAndTheSeparator) {
     EXPECT_EQ(stored.value("F0").toString().toStdString(), schema);
 }
 
+TEST_F(WindowTest, AVeryDeepTreeIsShownWithItsDeepestLevelsSideBySide) {
+    const auto window = Start();
+    const int depth = static_cast<int>(TMainWindow::MaxTreeDepth) + 500;
+    std::string text;
+    for (int i = 0; i < depth; ++i) {
+        text += "<e>";
+    }
+    for (int i = 0; i < depth; ++i) {
+        text += "</e>";
+    }
+    window->Form().Document->loadFromText(text);
+    window->TreeBeginUpdate();
+    window->Form().FillTree();
+    window->TreeEndUpdate();
+    window->TreeExpandAll();
+    EXPECT_EQ(window->TreeItemCount(), depth);
+
+    auto* tree = Part<QTreeWidget>(*window, "tree");
+    int levels = 0;
+    int items = 0;
+    std::vector<std::pair<QTreeWidgetItem*, int>> stack{{tree->topLevelItem(0), 1}};
+    while (!stack.empty()) {
+        const auto [item, level] = stack.back();
+        stack.pop_back();
+        ++items;
+        levels = std::max(levels, level);
+        for (int i = 0; i < item->childCount(); ++i) {
+            stack.emplace_back(item->child(i), level + 1);
+        }
+    }
+    EXPECT_EQ(levels, static_cast<int>(TMainWindow::MaxTreeDepth));
+    EXPECT_EQ(items, depth);
+    window->TreeClear();
+}
+
 TEST_F(WindowTest, AWrongTypedSettingGivesOneMessageAndTheDefaults) {
     QSettings broken(settingsFile, QSettings::IniFormat);
     broken.setValue("Options/Debug", QStringList({"1", "2"}));
