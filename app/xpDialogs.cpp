@@ -10,15 +10,19 @@ QStringList TXOpenDialog::NameFilters(const std::string& filter) {
     const QStringList parts = QString::fromUtf8(filter).split(QLatin1Char('|'));
     QStringList result;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString& description = parts[i];
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        // QFileDialog takes the patterns from the parentheses at the end of an entry.
-        if (description.endsWith(QLatin1Char('(') + patterns + QLatin1Char(')'))) {
-            result << description;
-        } else {
-            result << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+#ifndef Q_OS_WIN
+        // "*.*" means every file, also one without a dot in its name.
+        for (QString& pattern : patterns) {
+            if (pattern == QLatin1String("*.*")) {
+                pattern = QStringLiteral("*");
+            }
         }
+#endif
+        // QFileDialog takes the patterns from the last parentheses and, with
+        // HideNameFilterDetails, shows the description before them unchanged.
+        result << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                      QLatin1Char(')');
     }
     return result;
 }
@@ -30,6 +34,7 @@ bool TXOpenDialog::Execute(QWidget* parent) {
     // AnyFile: a typed name is taken even when no such file exists.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setSizeGripEnabled(true);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     const QStringList filters = NameFilters(Filter);
     dialog.setNameFilters(filters);
     if (FilterIndex >= 1 && FilterIndex <= filters.size()) {

@@ -40,6 +40,8 @@ public:
     std::vector<std::string> seen;  // "message: text", "question: text", "file dialog"
     bool answerYes = true;
     QString chooseFile;
+    QStringList shownFiles;  // what the last file dialog offered when it opened
+    QString shownFilter;
 
 private:
     void Check() {
@@ -56,6 +58,8 @@ private:
             if (dialog != lastDialog_) {
                 lastDialog_ = dialog;
                 seen.push_back("file dialog");
+                shownFiles = dialog->selectedFiles();
+                shownFilter = dialog->selectedNameFilter();
             }
             auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             if (chooseFile.isEmpty() || !fileName || ++attempts_ > 50) {

@@ -133,6 +133,37 @@ TEST_F(WindowTest, PartsCaptionsAndOrder) {
     EXPECT_NE(window->statusBar(), nullptr);
 }
 
+TEST(OpenDialog, ShowsTheFilterDescriptionsAndMatchesEveryFileForAllFiles) {
+    OffscreenApplication();
+    const QStringList filters = TXOpenDialog::NameFilters(OpenDialogFilter);
+#ifdef Q_OS_WIN
+    const QString all = "all files (*.*) (*.*)";
+#else
+    const QString all = "all files (*.*) (*)";
+#endif
+    EXPECT_EQ(filters,
+              QStringList({"xsd files (*.xsd) (*.xsd)", "xml files (*.xml) (*.xml)", all}));
+}
+
+TEST_F(WindowTest, OpenDialogOffersTheLastFileAndFilterAndTakesMissingFiles) {
+    const auto window = Start();
+    TModalWatcher watcher;
+    auto* code = Part<TTextView>(*window, "Memo1");
+    const QString missing = QString::fromStdString(dir.File("missing.xsd"));
+    watcher.chooseFile = missing;
+    Press(code, Qt::Key_O);
+    ASSERT_EQ(watcher.seen.size(), 2u);
+    EXPECT_EQ(watcher.seen[1].rfind("message: ", 0), 0u) << watcher.seen[1];
+    EXPECT_NE(watcher.seen[1].find("missing.xsd"), std::string::npos);
+    EXPECT_EQ(window->MRU().Items().front(), missing.toStdString());
+
+    window->XOpenDialog1().FilterIndex = 2;
+    watcher.chooseFile.clear();
+    Press(code, Qt::Key_O);
+    EXPECT_EQ(watcher.shownFiles, QStringList{missing});
+    EXPECT_TRUE(watcher.shownFilter.startsWith("xml files")) << watcher.shownFilter.toStdString();
+}
+
 TEST_F(WindowTest, KeysWorkFromEveryViewAndNotWhileDisabled) {
     auto window = Start();
     TModalWatcher watcher;
