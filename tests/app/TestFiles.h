@@ -33,6 +33,14 @@ private:
     std::filesystem::path path_;
 };
 
+// prefix + number + suffix (built step by step: GCC 12 warns falsely on literal + to_string).
+inline std::string Numbered(const char* prefix, int number, const char* suffix = "") {
+    std::string text = prefix;
+    text += std::to_string(number);
+    text += suffix;
+    return text;
+}
+
 inline void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }

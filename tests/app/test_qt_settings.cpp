@@ -25,7 +25,7 @@ TEST_F(QtSettingsTest, KeepsSectionsOfTextValues) {
     store.WriteInteger("Position", "left", -5);
     store.WriteBool("Options", "Debug", true);
     for (int i : {0, 1, 2, 10}) {
-        store.WriteString("MRU Items", "F" + std::to_string(i), "/p/" + std::to_string(i));
+        store.WriteString("MRU Items", Numbered("F", i), Numbered("/p/", i));
     }
     store.WriteString("MRU Items", "F3", "");
     store.Close();

@@ -140,7 +140,7 @@ TEST_F(SessionTest, TenFilesLeaveTheLastNineNewestFirst) {
     {
         Session session(store);
         for (int i = 0; i < 10; ++i) {
-            paths.push_back(MakeFile("f" + std::to_string(i) + ".xml"));
+            paths.push_back(MakeFile(Numbered("f", i, ".xml")));
             session.form.OpenFile(paths.back());
         }
         session.End();
@@ -148,7 +148,7 @@ TEST_F(SessionTest, TenFilesLeaveTheLastNineNewestFirst) {
     const TSettingsValues stored = store.ReadSection("MRU Items");
     ASSERT_EQ(stored.size(), 9u);
     for (int i = 0; i < 9; ++i) {
-        EXPECT_EQ(stored[i].first, "F" + std::to_string(i));
+        EXPECT_EQ(stored[i].first, Numbered("F", i));
         EXPECT_EQ(stored[i].second, paths[9 - i]);
     }
     Session next(store);
@@ -218,7 +218,7 @@ TEST_F(SessionTest, AnEmptyListErasesTheSection) {
 
 TEST_F(SessionTest, MoreThanNineStoredEntriesShowWholeUntilTheNextAddition) {
     for (int i = 0; i < 12; ++i) {
-        store.WriteString("MRU Items", "F" + std::to_string(i), dir.File(std::to_string(i)));
+        store.WriteString("MRU Items", Numbered("F", i), dir.File(std::to_string(i)));
     }
     Session session(store);
     EXPECT_EQ(session.mru.Items().size(), 12u);
