@@ -2,6 +2,7 @@
 #include "xml/reader.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +19,27 @@ bool isControlOrBlank(char c) noexcept {
 // White space that may follow a name or stand around "=": blank, tab, CR, LF.
 bool isSpace(char c) noexcept {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Byte classes for the one-pass start-tag reader.
+enum : std::uint8_t {
+    kEndsElementName = 1,    // blank, tab, CR, LF, ">", "/", "=", quotes
+    kEndsAttributeName = 2,  // "=", ">", "/", quotes
+};
+
+constexpr std::array<std::uint8_t, 256> kByteClass = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (const unsigned char c : {' ', '\t', '\r', '\n'}) {
+        classes[c] |= kEndsElementName;
+    }
+    for (const unsigned char c : {'>', '/', '=', '"', '\''}) {
+        classes[c] |= kEndsElementName | kEndsAttributeName;
+    }
+    return classes;
+}();
+
+bool hasClass(char c, std::uint8_t byteClass) noexcept {
+    return (kByteClass[static_cast<unsigned char>(c)] & byteClass) != 0;
 }
 
 // Index of the first ">" or "=" in data[from, size), or size. Eight bytes at a time where
@@ -73,16 +95,27 @@ std::size_t Reader::find(char c, std::size_t from) const noexcept {
     return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - source_.data()) : npos;
 }
 
-// The same as find(c, from) for a byte that is usually close: a few bytes are tested in
+// The same as find(c, from) for a byte that is usually close: a few words are tested in
 // place before memchr is called.
 std::size_t Reader::findNear(char c, std::size_t from) const noexcept {
-    const std::size_t limit = std::min(source_.size(), from + 16);
-    for (std::size_t i = from; i < limit; ++i) {
-        if (source_[i] == c) {
-            return i;
+    const char* const data = source_.data();
+    const std::size_t size = source_.size();
+    std::size_t i = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101ull;
+        constexpr std::uint64_t highs = 0x8080808080808080ull;
+        const std::uint64_t pattern = ones * static_cast<unsigned char>(c);
+        for (int words = 0; words < 3 && i + 8 <= size; ++words, i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, 8);
+            word ^= pattern;
+            const std::uint64_t found = (word - ones) & ~word & highs;
+            if (found != 0) {
+                return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+            }
         }
     }
-    return find(c, limit);
+    return find(c, i);
 }
 
 std::size_t Reader::find(std::string_view pattern, std::size_t from) const noexcept {
@@ -203,9 +236,52 @@ void Reader::closeOpenLevels() {
 
 void Reader::parseElements() {
     current_ = nullptr;
+    const char* const data = source_.data();
+    const std::size_t size = source_.size();
     do {
-        std::string_view inner = nextTag();
-        pos_ = tagEnd_ + 1;
+        // Usually the text step left pos_ on the "<" of a tag; else skip to one.
+        if (pos_ + 1 >= size || data[pos_] != '<' || data[pos_ + 1] == '!' ||
+            data[pos_ + 1] == '?') {
+            skipToTag();
+        }
+        if (pos_ + 1 >= size) {
+            // "<" as the last byte: the general steps report it
+        } else if (data[pos_ + 1] == '/') {
+            // An end tag without "=" ends at its first ">" (the general scan gives the same).
+            std::size_t end = pos_ + 2;
+            while (end < size && data[end] != '>' && data[end] != '=') {
+                ++end;
+            }
+            if (end < size && data[end] == '>') {
+                pos_ = end + 1;
+                if (current_ == nullptr) {
+                    fail("End tag without a start tag");
+                }
+                closeLevel(current_);
+                current_ = current_->parentNode_;
+                continue;
+            }
+        } else if (readPlainStartTag()) {
+            pos_ = plainEnd_ + 1;
+            TvekXMLNode2* node = current_ == nullptr ? &document_ : newChild(current_);
+            node->name_ = store_.names().intern(
+                source_.substr(plainNameBegin_, plainNameEnd_ - plainNameBegin_));
+            if (!slices_.empty()) {
+                commitAttributes(*node);
+            }
+            if (!plainEmpty_) {
+                parseText(*node);
+                openLevel();
+                current_ = node;
+            }
+            continue;
+        }
+        const std::size_t end = tagEnd(pos_);
+        if (end == npos) {
+            fail("Missing >");
+        }
+        std::string_view inner = source_.substr(pos_ + 1, end - pos_ - 1);
+        pos_ = end + 1;
         if (!inner.empty() && inner.front() == '/') {
             // Any end tag closes the innermost open element; its name is not compared.
             if (current_ == nullptr) {
@@ -251,7 +327,9 @@ std::size_t Reader::skipToNextMarkup(std::size_t from) {
     return next;
 }
 
-std::string_view Reader::nextTag() {
+// Moves pos_ to the "<" of the next tag, past comments, processing instructions, a document
+// type declaration and CDATA sections.
+void Reader::skipToTag() {
     if (pos_ >= source_.size() || source_[pos_] != '<') {
         pos_ = skipToNextMarkup(pos_);
     }
@@ -289,12 +367,99 @@ std::string_view Reader::nextTag() {
         }
         pos_ = skipToNextMarkup(pos_);
     }
-    const std::size_t end = tagEnd(pos_);
-    if (end == npos) {
-        fail("Missing >");
+}
+
+// Reads the start tag at pos_ in one pass when it has the plain form: a name, then
+// name="value" pairs (at most kLinearAttributeLimit - 1), then ">" or "/>". Leaves the
+// attributes in slices_ and returns true; for anything else returns false having changed
+// nothing but slices_, and the general steps read the tag (with the same result for plain
+// tags, and with their messages for malformed ones).
+bool Reader::readPlainStartTag() {
+    const char* const data = source_.data();
+    const std::size_t size = source_.size();
+    std::size_t i = pos_ + 1;
+    if (i >= size || isControlOrBlank(data[i])) {
+        return false;  // "< name": the general steps decide what the name is
     }
-    tagEnd_ = end;
-    return source_.substr(pos_ + 1, end - pos_ - 1);
+    while (i < size && !hasClass(data[i], kEndsElementName)) {
+        ++i;
+    }
+    if (i >= size || data[i] == '=' || data[i] == '"' || data[i] == '\'') {
+        return false;
+    }
+    plainNameBegin_ = pos_ + 1;
+    plainNameEnd_ = i;
+    slices_.clear();
+    for (;;) {
+        while (i < size && isControlOrBlank(data[i])) {
+            ++i;
+        }
+        if (i >= size) {
+            return false;
+        }
+        if (data[i] == '>') {
+            plainEnd_ = i;
+            plainEmpty_ = false;
+            return true;
+        }
+        if (data[i] == '/') {
+            if (i + 1 >= size || data[i + 1] != '>') {
+                return false;
+            }
+            plainEnd_ = i + 1;
+            plainEmpty_ = true;
+            // The general steps trim an empty-element tag's inner text, so control bytes at the
+            // end of the name are dropped when no attribute follows.
+            while (slices_.empty() && plainNameEnd_ > plainNameBegin_ &&
+                   isControlOrBlank(data[plainNameEnd_ - 1])) {
+                --plainNameEnd_;
+            }
+            return true;
+        }
+        const std::size_t nameBegin = i;
+        while (i < size && !hasClass(data[i], kEndsAttributeName)) {
+            ++i;
+        }
+        if (i >= size || data[i] != '=') {
+            return false;
+        }
+        std::size_t nameEnd = i;
+        while (nameEnd > nameBegin && isControlOrBlank(data[nameEnd - 1])) {
+            --nameEnd;
+        }
+        ++i;
+        while (i < size && isSpace(data[i])) {
+            ++i;
+        }
+        if (i >= size || (data[i] != '"' && data[i] != '\'')) {
+            return false;
+        }
+        const char quote = data[i];
+        if (quoteMissing_[quote == '"' ? 0 : 1]) {
+            return false;
+        }
+        const std::size_t close = findNear(quote, i + 1);
+        if (close == npos || slices_.size() + 1 >= kLinearAttributeLimit) {
+            return false;
+        }
+        const auto nameLength = static_cast<std::uint32_t>(nameEnd - nameBegin);
+        const auto valueOffset = static_cast<std::uint32_t>(i + 1);
+        const auto valueLength = static_cast<std::uint32_t>(close - i - 1);
+        std::size_t k = 0;
+        while (k < slices_.size() &&
+               (slices_[k].nameLength != nameLength ||
+                !equalBytes(data + slices_[k].nameOffset, data + nameBegin, nameLength))) {
+            ++k;
+        }
+        if (k == slices_.size()) {
+            slices_.push_back(AttributeSlice{static_cast<std::uint32_t>(nameBegin), nameLength,
+                                             valueOffset, valueLength});
+        } else {
+            slices_[k].valueOffset = valueOffset;  // a repeated name: later value, first place
+            slices_[k].valueLength = valueLength;
+        }
+        i = close + 1;
+    }
 }
 
 // The ">" that ends a document type declaration, past quoted strings and the internal

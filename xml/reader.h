@@ -27,7 +27,8 @@ private:
     static constexpr std::size_t npos = std::string_view::npos;
 
     void parseElements();
-    std::string_view nextTag();
+    void skipToTag();
+    bool readPlainStartTag();
     void parseAttributes(TvekXMLNode2& node, std::string_view text);
     bool parseScannedAttributes(TvekXMLNode2& node, std::string_view text);
     void parseText(TvekXMLNode2& node);
@@ -56,9 +57,8 @@ private:
     TvekXMLParser2& document_;
     NodeStore& store_;
     std::string_view source_;
-    std::size_t pos_ = 0;  // 0-based; parsePosition is pos_ + 1
-    bool lost_ = false;    // parsePosition is 0 (no "<" found)
-    std::size_t tagEnd_ = 0;
+    std::size_t pos_ = 0;                    // 0-based; parsePosition is pos_ + 1
+    bool lost_ = false;                      // parsePosition is 0 (no "<" found)
     bool quoteMissing_[2] = {false, false};  // no more '"' / '\'' after the scan point
 
     // What tagEnd saw of the last tag: the "=", opening and closing quote of every quoted
@@ -69,6 +69,12 @@ private:
         std::size_t close;
     };
     std::vector<QuotedValue> scanned_;
+
+    // What readPlainStartTag found: the name, the tag's ">", and whether it was "/>".
+    std::size_t plainNameBegin_ = 0;
+    std::size_t plainNameEnd_ = 0;
+    std::size_t plainEnd_ = 0;
+    bool plainEmpty_ = false;
     bool scannedClean_ = false;
 
     TvekXMLNode2* current_ = nullptr;

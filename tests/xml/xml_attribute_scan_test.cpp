@@ -1,7 +1,7 @@
-// The reader reuses what its tag scan found of quoted values instead of searching the
-// attribute text again. This checks, on many random tags, that the result equals a direct
-// reading of the rules: where the tag ends, the element name, every attribute, and the
-// attribute error with its position.
+// The reader reads plain start tags in one pass, and otherwise reuses what its tag scan found
+// of quoted values instead of searching the attribute text again. This checks, on many random tags,
+// that the result equals a direct reading of the rules: where the tag ends, the element name, every
+// attribute, and the attribute error with its position.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -120,7 +120,7 @@ RootTag ReadRootTag(const std::string& text) {
 }
 
 TEST(XmlAttributeScan, RandomTagsReadAsTheRulesSay) {
-    const std::string alphabet = "ab =\"'>/\n\tx";
+    const std::string alphabet = std::string("ab =\"'>/\n\tx") + '\x01';
     std::mt19937 random(20261215);
     for (int round = 0; round < 200000; ++round) {
         std::string text = "<";
