@@ -118,14 +118,16 @@ private:
     void grow();
     const std::string* internSlow(std::string_view name);
     static std::size_t cacheIndex(std::string_view name) noexcept {
-        return (name.size() * 31 + static_cast<unsigned char>(name.front()) * 7 +
-                static_cast<unsigned char>(name.back())) %
-               kCacheSize;
+        const std::size_t mixed = name.size() * 0x9E3779B1u ^
+                                  static_cast<unsigned char>(name.front()) * 0x85EBCA77u ^
+                                  static_cast<unsigned char>(name.back()) * 0xC2B2AE3Du ^
+                                  static_cast<unsigned char>(name[name.size() / 2]) * 0x27D4EB2Fu;
+        return (mixed ^ (mixed >> 15)) % kCacheSize;
     }
 
     // Documents use few distinct names: a direct-mapped cache answers most lookups with one
     // comparison, before any hashing.
-    static constexpr std::size_t kCacheSize = 64;
+    static constexpr std::size_t kCacheSize = 256;
     const std::string* cache_[kCacheSize] = {};
     std::deque<std::string> names_;
     std::vector<Slot> slots_;  // open addressing, power-of-two size, at most half full

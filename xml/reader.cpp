@@ -320,7 +320,7 @@ void Reader::parseElements() {
 
 // Moves pos_ to the first "<" at or after from, or fails with "Missing <".
 std::size_t Reader::skipToNextMarkup(std::size_t from) {
-    const std::size_t next = find('<', from);
+    const std::size_t next = findNear('<', from);
     if (next == npos) {
         failLost("Missing <");
     }
@@ -696,7 +696,8 @@ void Reader::parseText(TvekXMLNode2& node) {
         // Plain text ends at the first "<", so only a ">" can make it CDATA.
         text = trim(source_.substr(pos_, next - pos_));
         pos_ = next;
-        node.isCDATA_ = !text.empty() && std::memchr(text.data(), '>', text.size()) != nullptr;
+        node.isCDATA_ =
+            !text.empty() && findNear('>', offsetOf(text)) < offsetOf(text) + text.size();
     }
     node.textOffset_ = offsetOf(text);
     node.textLength_ = static_cast<std::uint32_t>(text.size());
