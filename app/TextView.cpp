@@ -3,11 +3,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QtMath>
 #include <algorithm>
 #include <cstring>
 
@@ -219,10 +220,10 @@ void TTextView::SetColourer(TLineColourer colourer) {
 }
 
 void TTextView::UpdateMetrics() {
-    const QFontMetrics metrics(font());
-    lineHeight_ = std::max(1, metrics.lineSpacing());
-    charWidth_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
-    ascent_ = metrics.ascent();
+    const QFontMetricsF metrics(font());
+    lineHeight_ = std::max(1, qCeil(metrics.lineSpacing()));
+    charWidth_ = std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char('M')));
+    ascent_ = qRound(metrics.ascent());
     UpdateScrollBars();
 }
 
@@ -231,10 +232,10 @@ void TTextView::UpdateScrollBars() {
     verticalScrollBar()->setPageStep(visibleLines);
     verticalScrollBar()->setSingleStep(1);
     verticalScrollBar()->setRange(0, std::max(0, LineCount() - visibleLines));
-    const auto widest = static_cast<long long>(widestLine_ + 1) * charWidth_ + 2 * Margin;
-    const int width = static_cast<int>(std::min<long long>(widest, 1 << 30));
+    const qreal widest = static_cast<qreal>(widestLine_ + 1) * charWidth_ + 2 * Margin;
+    const int width = static_cast<int>(std::min<qreal>(widest, 1 << 30));
     horizontalScrollBar()->setPageStep(viewport()->width());
-    horizontalScrollBar()->setSingleStep(charWidth_ * 2);
+    horizontalScrollBar()->setSingleStep(qRound(charWidth_ * 2));
     horizontalScrollBar()->setRange(0, std::max(0, width - viewport()->width()));
 }
 
@@ -266,8 +267,9 @@ void TTextView::paintEvent(QPaintEvent* /*event*/) {
         if (HasSelection() && i >= from.line && i <= to.line) {
             const int start = i == from.line ? from.column : 0;
             const int end = i == to.line ? to.column : static_cast<int>(line.size()) + 1;
-            painter.fillRect(left + start * charWidth_, top, (end - start) * charWidth_,
-                             lineHeight_, palette().color(QPalette::Highlight));
+            painter.fillRect(
+                QRectF(left + start * charWidth_, top, (end - start) * charWidth_, lineHeight_),
+                palette().color(QPalette::Highlight));
         }
         spans.clear();
         if (colourer_ && line.size() < 4096) {
@@ -282,9 +284,9 @@ void TTextView::paintEvent(QPaintEvent* /*event*/) {
             }
         }
         // Only the columns on screen are drawn.
-        const int firstColumn = std::max(0, -left / charWidth_ - 1);
-        const int lastColumn =
-            std::min<int>(line.size(), firstColumn + viewport()->width() / charWidth_ + 3);
+        const int firstColumn = std::max(0, static_cast<int>(-left / charWidth_) - 1);
+        const int lastColumn = std::min<int>(
+            line.size(), firstColumn + static_cast<int>(viewport()->width() / charWidth_) + 3);
         int runStart = firstColumn;
         for (int c = runStart + 1; c <= lastColumn; ++c) {
             if (c < lastColumn && colourOf[static_cast<std::size_t>(c)] ==
@@ -296,7 +298,7 @@ void TTextView::paintEvent(QPaintEvent* /*event*/) {
             font.setBold(span >= 0 && spans[static_cast<std::size_t>(span)].bold);
             painter.setFont(font);
             painter.setPen(span >= 0 ? spans[static_cast<std::size_t>(span)].colour : text);
-            painter.drawText(left + runStart * charWidth_, top + ascent_,
+            painter.drawText(QPointF(left + runStart * charWidth_, top + ascent_),
                              line.mid(runStart, c - runStart));
             runStart = c;
         }
@@ -307,8 +309,7 @@ TTextView::Position TTextView::PositionAt(const QPoint& point) const {
     const int line = std::clamp(verticalScrollBar()->value() + point.y() / lineHeight_, 0,
                                 std::max(0, LineCount() - 1));
     const int x = point.x() - Margin + horizontalScrollBar()->value();
-    const int column =
-        std::clamp((x + charWidth_ / 2) / charWidth_, 0, static_cast<int>(Line(line).size()));
+    const int column = std::clamp(qRound(x / charWidth_), 0, static_cast<int>(Line(line).size()));
     return {line, column};
 }
 

@@ -78,7 +78,7 @@ private:
     Position anchor_;
     Position cursor_;
     int lineHeight_ = 1;
-    int charWidth_ = 1;
+    qreal charWidth_ = 1;  // fractional: rounding would drift along long lines
     int ascent_ = 0;
 };
 
