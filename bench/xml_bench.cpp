@@ -7,9 +7,10 @@
 //
 // Timing is this thread's CPU time; malloc's mmap and trim thresholds are fixed at start (see
 // main). Counters: bytes_per_second for each run; "ratio_to_pugixml" on our runs is pugixml's time
-// divided by ours for the same input and operation (>= 1 means at least as fast): for loading,
-// against pugixml's load_buffer (which copies the bytes itself), and "ratio_to_pugixml_in_place"
-// against load_buffer_inplace (which, like loadFromText, takes a buffer prepared untimed);
+// divided by ours for the same input and operation (>= 1 means at least as fast): loadFromBytes
+// against pugixml's load_buffer (both copy the caller's bytes, timed), and loadFromText
+// ("ratio_to_pugixml_in_place") against load_buffer_inplace (both take over a buffer that is
+// prepared untimed);
 // "peak_bytes_per_file_byte" is the peak heap in use while loading (source text included)
 // divided by the file size.
 #include <benchmark/benchmark.h>
@@ -230,6 +231,21 @@ void BM_PugiSave(benchmark::State& state) {
 }
 #endif
 
+// Our load from bytes the caller keeps, copy included, as pugixml's load_buffer.
+void BM_TarveloLoadBytes(benchmark::State& state) {
+    const Input& input = InputFor(state);
+    tarvelo::TvekXMLParser2 document;
+    const double seconds = Timed(
+        state, [] {}, [&] { document.loadFromBytes(input.bytes); });
+    if (!document.lastError().empty()) {
+        state.SkipWithError(document.lastError().c_str());
+    }
+    SetRatio(state, "load/" + input.name, seconds);
+    SetThroughput(state, input);
+    state.SetLabel(input.name);
+}
+
+// Our load of a string handed over (no copy), as pugixml's in-place parse.
 void BM_TarveloLoad(benchmark::State& state) {
     const Input& input = InputFor(state);
     tarvelo::TvekXMLParser2 document;
@@ -241,7 +257,6 @@ void BM_TarveloLoad(benchmark::State& state) {
     if (!document.lastError().empty()) {
         state.SkipWithError(document.lastError().c_str());
     }
-    SetRatio(state, "load/" + input.name, seconds);
     const auto inPlace = PugiSeconds().find("load-in-place/" + input.name);
     if (inPlace != PugiSeconds().end()) {
         state.counters["ratio_to_pugixml_in_place"] = inPlace->second / seconds;
@@ -295,6 +310,12 @@ BENCHMARK(BM_PugiParseInPlace)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);
 #endif
+BENCHMARK(BM_TarveloLoadBytes)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
 BENCHMARK(BM_TarveloLoad)
     ->Arg(0)
     ->Arg(1)

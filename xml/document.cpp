@@ -92,4 +92,12 @@ void TvekXMLParser2::loadFromText(std::string text) {
     lastError_ = parseDocument();
 }
 
+void TvekXMLParser2::loadFromBytes(std::string_view bytes) {
+    if (bytes.size() > kMaxSourceSize) {
+        throwTooLarge(bytes.size());
+    }
+    sourceText_.assign(bytes.data(), bytes.size());  // safe also for a view of sourceText_
+    lastError_ = parseDocument();
+}
+
 }  // namespace tarvelo

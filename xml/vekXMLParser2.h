@@ -167,6 +167,9 @@ public:
     void loadFromFile(const std::string& fileName);
     // The same on bytes already in memory (used by tests, fuzzing and benchmarks).
     void loadFromText(std::string text);
+    // The same on bytes the caller keeps: they are copied into the memory of the previous
+    // source text where it is large enough.
+    void loadFromBytes(std::string_view bytes);
 
     const std::string& lastError() const noexcept { return lastError_; }
     const std::string& sourceText() const noexcept { return sourceText_; }

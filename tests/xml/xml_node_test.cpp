@@ -223,6 +223,12 @@ TEST(XmlNode, ReusedDocumentGivesTheSameTreesAsFreshOnes) {
         EXPECT_EQ(reused.xmlText(), Load(*text)->xmlText());
     }
     EXPECT_EQ(reused.childNodes()[19999]->attribute("n"), "19999");
+    // Bytes that the caller keeps, and even the document's own source text, load the same.
+    reused.loadFromBytes(small);
+    EXPECT_EQ(reused.xmlText(), Load(small)->xmlText());
+    reused.loadFromBytes(big);
+    reused.loadFromBytes(reused.sourceText());
+    EXPECT_EQ(reused.xmlText(), Load(big)->xmlText());
     EXPECT_EQ(reused.childNodes()[19999]->text(), "text 19999");
 }
 

@@ -243,6 +243,12 @@ TEST(XmlReaderStructure, EndTagsAreNotComparedAndReadingStopsAfterTheRoot) {
     ASSERT_EQ(document->childNodes().Count(), 1);
     EXPECT_EQ(document->childNodes()[0]->name(), "b");
 
+    // An end tag is scanned like any tag: a quoted ">" after "=" does not end it.
+    document = Load("<r><a></a x='>'><b/></r>");
+    EXPECT_EQ(document->lastError(), "");
+    ASSERT_EQ(document->childNodes().Count(), 2);
+    EXPECT_EQ(document->childNodes()[1]->name(), "b");
+
     document = Load("<!-- c --><a x='1'/><<<>>>\"'");
     EXPECT_EQ(document->lastError(), "");
     EXPECT_EQ(document->name(), "a");
