@@ -95,7 +95,7 @@ TvekXMLParser2* TvekXMLNode2::ownerDocument() const noexcept {
 
 int TvekXMLNode2::attributecount() const noexcept {
     return ownsAttributes_ ? store_->ownedAttributes(this).list.Count()
-                           : static_cast<int>(attributeSliceCount_);
+                           : static_cast<int>(attributeSliceCount());
 }
 
 std::string_view TvekXMLNode2::attributeNameView(std::uint32_t index) const noexcept {
@@ -125,7 +125,7 @@ int TvekXMLNode2::findAttribute(std::string_view name) const noexcept {
         return -1;
     }
     const char* source = store_->source();
-    for (std::uint32_t i = 0; i < attributeSliceCount_; ++i) {
+    for (std::uint32_t i = 0; i < attributeSliceCount(); ++i) {
         const detail::AttributeSlice& slice = attributeSlices_[i];
         if (std::string_view(source + slice.nameOffset, slice.nameLength) == name) {
             return static_cast<int>(i);
@@ -136,12 +136,12 @@ int TvekXMLNode2::findAttribute(std::string_view name) const noexcept {
 
 const TvekXMLNodeList2<TvekXMLAttribute2>& TvekXMLNode2::attributes() const {
     if (!ownsAttributes_) {
-        if (attributeSliceCount_ == 0) {
+        if (attributeSliceCount() == 0) {
             return emptyAttributeList();
         }
         // The caller wants attribute objects: turn the slices into owned attributes.
         detail::OwnedAttributes& owned = store_->ownedAttributes(this);
-        for (std::uint32_t i = 0; i < attributeSliceCount_; ++i) {
+        for (std::uint32_t i = 0; i < attributeSliceCount(); ++i) {
             owned.append(std::string(attributeNameView(i)), std::string(attributeValueView(i)));
         }
         ownsAttributes_ = true;
@@ -282,7 +282,6 @@ void TvekXMLNode2::ClearNode() {
     ownsText_ = false;
     childNodes_ = TvekXMLNodeList2<TvekXMLNode2>();
     attributeSlices_ = nullptr;
-    attributeSliceCount_ = 0;
     ownsAttributes_ = false;
 }
 

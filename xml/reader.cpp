@@ -581,13 +581,19 @@ void Reader::addAttribute(std::string_view name, std::string_view value) {
     }
 }
 
+AttributeSlice* Reader::newAttributeArray(std::size_t capacity) {
+    AttributeSlice* array = store_.arena().allocateArray<AttributeSlice>(capacity + 1);
+    array[0] = AttributeSlice{0, 0, 0, 0};  // the count lives in nameLength
+    return array + 1;
+}
+
 void Reader::commitAttributes(TvekXMLNode2& node) {
-    AttributeSlice* slices = store_.arena().allocateArray<AttributeSlice>(slices_.size());
     if (!slices_.empty()) {
+        AttributeSlice* slices = newAttributeArray(slices_.size());
         std::memcpy(slices, slices_.data(), slices_.size() * sizeof(AttributeSlice));
+        slices[-1].nameLength = static_cast<std::uint32_t>(slices_.size());
+        node.attributeSlices_ = slices;
     }
-    node.attributeSlices_ = slices;
-    node.attributeSliceCount_ = static_cast<std::uint32_t>(slices_.size());
     slices_.clear();
     sliceIndex_.clear();
 }
@@ -605,7 +611,7 @@ bool Reader::parseScannedAttributes(TvekXMLNode2& node, std::string_view text) {
     // Few attributes: the slices go straight into the node's array, repeated names found by
     // a plain scan.
     const char* const data = source_.data();
-    AttributeSlice* slices = store_.arena().allocateArray<AttributeSlice>(scanned_.size());
+    AttributeSlice* slices = newAttributeArray(scanned_.size());
     std::uint32_t count = 0;
     std::size_t i = begin;
     for (const QuotedValue& value : scanned_) {
@@ -635,8 +641,8 @@ bool Reader::parseScannedAttributes(TvekXMLNode2& node, std::string_view text) {
         }
         i = value.close + 1;
     }
-    node.attributeSlices_ = slices;
-    node.attributeSliceCount_ = count;
+    slices[-1].nameLength = count;
+    node.attributeSlices_ = count == 0 ? nullptr : slices;
     if (i < end) {
         fail("missing = when parsing attributes");  // text after the last value, without "="
     }

@@ -38,6 +38,7 @@ private:
     std::size_t tagEnd(std::size_t start);
     void addAttribute(std::string_view name, std::string_view value);
     void commitAttributes(TvekXMLNode2& node);
+    AttributeSlice* newAttributeArray(std::size_t capacity);
 
     TvekXMLNode2* newChild(TvekXMLNode2* parent);
     void openLevel();

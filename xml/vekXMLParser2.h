@@ -147,8 +147,12 @@ protected:
     std::uint32_t textOffset_ = 0;  // text slice of the source
     std::uint32_t textLength_ = 0;
     TvekXMLNodeList2<TvekXMLNode2> childNodes_;
+    // The reader's attributes: an array in the store whose element before the first holds
+    // the count (in nameLength), so that the count costs the node no room.
     const detail::AttributeSlice* attributeSlices_ = nullptr;
-    std::uint32_t attributeSliceCount_ = 0;
+    std::uint32_t attributeSliceCount() const noexcept {
+        return attributeSlices_ == nullptr ? 0 : attributeSlices_[-1].nameLength;
+    }
     std::uint32_t indexInParent_ = 0;
     bool isCDATA_ = false;
     mutable bool ownsText_ = false;        // text lives in the store's owned texts

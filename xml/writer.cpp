@@ -150,7 +150,7 @@ private:
             return;
         }
         const std::string_view source = document_.sourceText_;
-        for (std::uint32_t i = 0; i < node.attributeSliceCount_; ++i) {
+        for (std::uint32_t i = 0; i < node.attributeSliceCount(); ++i) {
             const AttributeSlice& slice = node.attributeSlices_[i];
             putAttribute(sink, source.substr(slice.nameOffset, slice.nameLength),
                          source.substr(slice.valueOffset, slice.valueLength));
