@@ -18,7 +18,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "app/BusyCursor.h"
 #include "app/Highlighters.h"
@@ -192,10 +192,12 @@ void TMainWindow::CreateViews() {
     xmlView_ = makeTextView("Memo2", &xmlText_, ColourXmlLine);
     codeView_ = makeTextView("Memo1", &codeText_.Bytes(), ColourPascalLine);
 
-    tree_ = new QTreeWidget;
+    tree_ = new QTreeView;
     tree_->setObjectName(QStringLiteral("tree"));
+    treeModel_ = new TElementTreeModel(tree_);
+    tree_->setModel(treeModel_);
     tree_->setHeaderHidden(true);
-    tree_->setColumnCount(1);
+    tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree_->setIndentation(19);
     tree_->setUniformRowHeights(true);
     tree_->installEventFilter(this);

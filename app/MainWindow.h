@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CodeText.h"
+#include "app/ElementTreeModel.h"
 #include "app/MRUFileList.h"
 #include "app/TextView.h"
 #include "app/uTarvelo.h"
@@ -18,8 +19,7 @@ class QLabel;
 class QMenu;
 class QTabWidget;
 class QToolBar;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace tarvelo {
 
@@ -29,9 +29,8 @@ class TMainWindow : public QMainWindow, public TMainView {
 public:
     // The designed bounds before the stored ones replace them.
     static constexpr TBounds DesignedBounds{309, 211, 692, 440};
-    // Deeper elements are shown as children of the item at this depth: the tree widget walks
-    // its items recursively and would exhaust the stack on extremely deep documents.
-    static constexpr std::size_t MaxTreeDepth = 1000;
+    // Deeper elements are shown as children of the item at this depth (see TElementTreeModel).
+    static constexpr std::size_t MaxTreeDepth = TElementTreeModel::MaxDepth;
 
     explicit TMainWindow(std::unique_ptr<TSettingsStore> settings, QWidget* parent = nullptr);
     ~TMainWindow() override;
@@ -82,7 +81,6 @@ private:
     void CreateToolBar();
     void CreateViews();
     void RebuildReopenMenu();
-    QString Decode(const std::string& bytes) const;
 
     std::unique_ptr<TSettingsStore> settings_;
     TMRUFileList mru_;
@@ -99,16 +97,13 @@ private:
     QTabWidget* pages_ = nullptr;
     TTextView* xmlView_ = nullptr;   // Memo2
     TTextView* codeView_ = nullptr;  // Memo1
-    QTreeWidget* tree_ = nullptr;
+    QTreeView* tree_ = nullptr;
+    TElementTreeModel* treeModel_ = nullptr;
     QLabel* statusText_ = nullptr;
 
     std::string xmlText_;  // the bytes the XML view shows
     bool declaredUtf8_ = false;
     bool showingTab_ = false;
-    bool treeUpdating_ = false;
-    int treeItemCount_ = 0;
-    std::vector<QTreeWidgetItem*> pendingTopLevel_;
-    std::vector<QTreeWidgetItem*> treePath_;  // the last added item and its ancestors
 };
 
 }  // namespace tarvelo

@@ -3,17 +3,13 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "app/BusyCursor.h"
 #include "app/MainWindow.h"
 #include "app/TextDisplay.h"
 
 namespace tarvelo {
-
-QString TMainWindow::Decode(const std::string& bytes) const {
-    return DecodeForDisplay(bytes, declaredUtf8_);
-}
 
 // ---- Code view ----
 
@@ -50,6 +46,7 @@ void TMainWindow::CodeSaveToFile(const std::string& path) {
 void TMainWindow::XmlSetText(std::string text) {
     xmlText_ = std::move(text);
     declaredUtf8_ = DeclaresUtf8(xmlText_);
+    treeModel_->SetUtf8(declaredUtf8_);
     xmlView_->SetSource(&xmlText_, declaredUtf8_);
 }
 
@@ -57,60 +54,26 @@ void TMainWindow::XmlSetText(std::string text) {
 
 void TMainWindow::TreeBeginUpdate() {
     tree_->setUpdatesEnabled(false);
-    treeUpdating_ = true;
+    treeModel_->BeginUpdate();
 }
 
 void TMainWindow::TreeEndUpdate() {
-    if (!pendingTopLevel_.empty()) {
-        // Items built apart from the widget join it in one step.
-        QList<QTreeWidgetItem*> items(pendingTopLevel_.begin(), pendingTopLevel_.end());
-        pendingTopLevel_.clear();
-        tree_->addTopLevelItems(items);
-    }
-    treeUpdating_ = false;
+    treeModel_->EndUpdate();
     tree_->setUpdatesEnabled(true);
 }
 
 void TMainWindow::TreeClear() {
-    for (QTreeWidgetItem* item : pendingTopLevel_) {
-        delete item;
-    }
-    pendingTopLevel_.clear();
-    treePath_.clear();
-    tree_->clear();
-    treeItemCount_ = 0;
+    treeModel_->Clear();
 }
 
 TTreeItem TMainWindow::TreeAddItem(TTreeItem parent, const std::string& caption) {
-    auto* parentItem = reinterpret_cast<QTreeWidgetItem*>(parent);
-    // Items come depth first, so the parent is almost always on the path of the last item.
-    while (!treePath_.empty() && treePath_.back() != parentItem) {
-        treePath_.pop_back();
-    }
-    if (parentItem && treePath_.empty()) {
-        for (QTreeWidgetItem* up = parentItem; up; up = up->parent()) {
-            treePath_.insert(treePath_.begin(), up);
-        }
-    }
-    auto* item = new QTreeWidgetItem(QStringList{Decode(caption)});
-    if (!parentItem) {
-        if (treeUpdating_) {
-            pendingTopLevel_.push_back(item);
-        } else {
-            tree_->addTopLevelItem(item);
-        }
-    } else {
-        QTreeWidgetItem* shownParent =
-            treePath_.size() < MaxTreeDepth ? parentItem : treePath_[MaxTreeDepth - 2];
-        shownParent->addChild(item);
-    }
-    treePath_.push_back(item);
-    ++treeItemCount_;
-    return reinterpret_cast<TTreeItem>(item);
+    const int parentItem =
+        parent == NoTreeItem ? TElementTreeModel::NoParent : static_cast<int>(parent - 1);
+    return static_cast<TTreeItem>(treeModel_->Add(parentItem, caption)) + 1;
 }
 
 int TMainWindow::TreeItemCount() const {
-    return treeItemCount_;
+    return treeModel_->Count();
 }
 
 void TMainWindow::TreeExpandAll() {

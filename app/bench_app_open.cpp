@@ -50,6 +50,9 @@ int main(int argc, char** argv) {
         const double show = Milliseconds([&] { window.XmlSetText(text); });
         std::string unit;
         const double generate = Milliseconds([&] {
+            if (document.name() != "xs:schema") {
+                return;
+            }
             tarvelo::tXSDParser parser;
             parser.parseSchema(document);
             std::ostringstream stream;
@@ -64,7 +67,9 @@ int main(int argc, char** argv) {
     for (int round = 1; round <= rounds; ++round) {
         const double open = Milliseconds([&] { form.OpenFile(schema); });
         const int items = window.TreeItemCount();
-        const double create = Milliseconds([&] { form.acCreateClassExecute(); });
+        // Create class on another root would wait for the "No schema!" box to be closed.
+        const bool isSchema = form.Document->name() == "xs:schema";
+        const double create = isSchema ? Milliseconds([&] { form.acCreateClassExecute(); }) : 0;
         std::printf("round %d: open %.0f ms (%d tree items), create class %.0f ms\n", round, open,
                     items, create);
     }

@@ -11,7 +11,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <sstream>
 
 #include "QtTestSupport.h"
@@ -129,7 +129,7 @@ TEST_F(WindowTest, PartsCaptionsAndOrder) {
         EXPECT_TRUE(QFontInfo(view->font()).fixedPitch()) << name;
         EXPECT_TRUE(view->Text().isEmpty());
     }
-    EXPECT_EQ(Part<QTreeWidget>(*window, "tree")->indentation(), 19);
+    EXPECT_EQ(Part<QTreeView>(*window, "tree")->indentation(), 19);
     EXPECT_NE(window->statusBar(), nullptr);
 }
 
@@ -169,7 +169,7 @@ TEST_F(WindowTest, KeysWorkFromEveryViewAndNotWhileDisabled) {
     TModalWatcher watcher;
     auto* code = Part<TTextView>(*window, "Memo1");
     auto* xml = Part<TTextView>(*window, "Memo2");
-    auto* tree = Part<QTreeWidget>(*window, "tree");
+    auto* tree = Part<QTreeView>(*window, "tree");
 
     Press(code, Qt::Key_D);
     Press(code, Qt::Key_S);
@@ -200,16 +200,19 @@ TEST_F(WindowTest, OpenCreateClassSaveRound) {
     watcher.chooseFile = QString::fromStdString(schema);
     auto* code = Part<TTextView>(*window, "Memo1");
     auto* pages = Part<QTabWidget>(*window, "PageControl1");
-    auto* tree = Part<QTreeWidget>(*window, "tree");
+    auto* tree = Part<QTreeView>(*window, "tree");
 
     Press(pages->currentWidget(), Qt::Key_O);
     ASSERT_EQ(watcher.seen, std::vector<std::string>{"file dialog"});
     EXPECT_EQ(window->Form().SchemaFileName, schema);
     EXPECT_EQ(pages->currentIndex(), 0);
     EXPECT_TRUE(Part<TTextView>(*window, "Memo2")->Text().startsWith("<?xml"));
-    ASSERT_EQ(tree->topLevelItemCount(), 1);
-    EXPECT_EQ(tree->topLevelItem(0)->text(0), "xs:schema");
-    EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
+    ASSERT_EQ(tree->model()->rowCount(), 1);
+    const QModelIndex root = tree->model()->index(0, 0);
+    EXPECT_EQ(root.data().toString(), "xs:schema");
+    EXPECT_EQ(tree->model()->rowCount(root), 3);
+    EXPECT_EQ(tree->model()->index(1, 0, root).data().toString(), "xs:complexType");
+    EXPECT_TRUE(tree->isExpanded(root));
     EXPECT_TRUE(window->Action(TAction::CreateClass)->isEnabled());
 
     pages->setCurrentIndex(1);  // as the user does: the rules apply
@@ -293,17 +296,17 @@ TEST_F(WindowTest, AVeryDeepTreeIsShownWithItsDeepestLevelsSideBySide) {
     window->TreeExpandAll();
     EXPECT_EQ(window->TreeItemCount(), depth);
 
-    auto* tree = Part<QTreeWidget>(*window, "tree");
+    const QAbstractItemModel* model = Part<QTreeView>(*window, "tree")->model();
     int levels = 0;
     int items = 0;
-    std::vector<std::pair<QTreeWidgetItem*, int>> stack{{tree->topLevelItem(0), 1}};
+    std::vector<std::pair<QModelIndex, int>> stack{{model->index(0, 0), 1}};
     while (!stack.empty()) {
         const auto [item, level] = stack.back();
         stack.pop_back();
         ++items;
         levels = std::max(levels, level);
-        for (int i = 0; i < item->childCount(); ++i) {
-            stack.emplace_back(item->child(i), level + 1);
+        for (int i = 0; i < model->rowCount(item); ++i) {
+            stack.emplace_back(model->index(i, 0, item), level + 1);
         }
     }
     EXPECT_EQ(levels, static_cast<int>(TMainWindow::MaxTreeDepth));
