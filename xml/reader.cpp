@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace tarvelo::detail {
 
@@ -581,17 +582,28 @@ void Reader::addAttribute(std::string_view name, std::string_view value) {
     }
 }
 
+// Room for capacity slices after a 32-bit count (set by setAttributeCount).
 AttributeSlice* Reader::newAttributeArray(std::size_t capacity) {
-    AttributeSlice* array = store_.arena().allocateArray<AttributeSlice>(capacity + 1);
-    array[0] = AttributeSlice{0, 0, 0, 0};  // the count lives in nameLength
-    return array + 1;
+    static_assert(alignof(AttributeSlice) <= alignof(std::uint32_t) &&
+                  sizeof(AttributeSlice) % sizeof(std::uint32_t) == 0);
+    std::uint32_t* words = store_.arena().allocateArray<std::uint32_t>(
+        1 + capacity * (sizeof(AttributeSlice) / sizeof(std::uint32_t)));
+    auto* slices = reinterpret_cast<AttributeSlice*>(words + 1);
+    for (std::size_t i = 0; i < capacity; ++i) {
+        new (slices + i) AttributeSlice{};
+    }
+    return slices;
+}
+
+void Reader::setAttributeCount(AttributeSlice* slices, std::uint32_t count) {
+    std::memcpy(reinterpret_cast<char*>(slices) - sizeof count, &count, sizeof count);
 }
 
 void Reader::commitAttributes(TvekXMLNode2& node) {
     if (!slices_.empty()) {
         AttributeSlice* slices = newAttributeArray(slices_.size());
         std::memcpy(slices, slices_.data(), slices_.size() * sizeof(AttributeSlice));
-        slices[-1].nameLength = static_cast<std::uint32_t>(slices_.size());
+        setAttributeCount(slices, static_cast<std::uint32_t>(slices_.size()));
         node.attributeSlices_ = slices;
     }
     slices_.clear();
@@ -641,7 +653,7 @@ bool Reader::parseScannedAttributes(TvekXMLNode2& node, std::string_view text) {
         }
         i = value.close + 1;
     }
-    slices[-1].nameLength = count;
+    setAttributeCount(slices, count);
     node.attributeSlices_ = count == 0 ? nullptr : slices;
     if (i < end) {
         fail("missing = when parsing attributes");  // text after the last value, without "="

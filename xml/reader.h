@@ -39,6 +39,7 @@ private:
     void addAttribute(std::string_view name, std::string_view value);
     void commitAttributes(TvekXMLNode2& node);
     AttributeSlice* newAttributeArray(std::size_t capacity);
+    static void setAttributeCount(AttributeSlice* slices, std::uint32_t count);
 
     TvekXMLNode2* newChild(TvekXMLNode2* parent);
     void openLevel();

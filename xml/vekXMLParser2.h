@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -147,11 +148,17 @@ protected:
     std::uint32_t textOffset_ = 0;  // text slice of the source
     std::uint32_t textLength_ = 0;
     TvekXMLNodeList2<TvekXMLNode2> childNodes_;
-    // The reader's attributes: an array in the store whose element before the first holds
-    // the count (in nameLength), so that the count costs the node no room.
+    // The reader's attributes: an array in the store preceded by its count, so that the
+    // count costs the node no room.
     const detail::AttributeSlice* attributeSlices_ = nullptr;
     std::uint32_t attributeSliceCount() const noexcept {
-        return attributeSlices_ == nullptr ? 0 : attributeSlices_[-1].nameLength;
+        if (attributeSlices_ == nullptr) {
+            return 0;
+        }
+        std::uint32_t count;
+        std::memcpy(&count, reinterpret_cast<const char*>(attributeSlices_) - sizeof count,
+                    sizeof count);
+        return count;
     }
     std::uint32_t indexInParent_ = 0;
     bool isCDATA_ = false;
