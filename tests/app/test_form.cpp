@@ -198,11 +198,13 @@ TEST_P(FailedOpenTest, ReportsTheErrorAndLeavesNoDocument) {
     EXPECT_EQ(view.items.front().caption, "xs:schema");
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, FailedOpenTest,
-                         ::testing::Values(std::pair<const char*, const char*>{nullptr,
-                                                                               "broken.xml"},
-                                           std::pair<const char*, const char*>{
-                                               "<?xml version=1.0?><a/>", "attributes"}));
+INSTANTIATE_TEST_SUITE_P(
+    Files, FailedOpenTest,
+    ::testing::Values(std::pair<const char*, const char*>{nullptr, "broken.xml"},
+                      std::pair<const char*, const char*>{"<?xml version=1.0?><a/>", "attributes"}),
+    [](const ::testing::TestParamInfo<FailedOpenTest::ParamType>& info) {
+        return std::string(info.param.first ? "BadDeclaration" : "MissingFile");
+    });
 
 TEST_F(FormTest, ABodySyntaxErrorShowsWhatWasReadWithoutAMessage) {
     WriteFile(schema, "<a><b/><c><d/><</c></a>");
