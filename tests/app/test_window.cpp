@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
@@ -312,6 +313,20 @@ TEST_F(WindowTest, AVeryDeepTreeIsShownWithItsDeepestLevelsSideBySide) {
     EXPECT_EQ(levels, static_cast<int>(TMainWindow::MaxTreeDepth));
     EXPECT_EQ(items, depth);
     window->TreeClear();
+}
+
+TEST_F(WindowTest, ADroppedFileOpens) {
+    const auto window = Start();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(schema))});
+    const QPoint centre = window->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &drop);
+    EXPECT_EQ(window->Form().SchemaFileName, schema);
+    EXPECT_EQ(window->TreeItemCount(), 14);  // the elements of the sample schema
 }
 
 TEST_F(WindowTest, AWrongTypedSettingGivesOneMessageAndTheDefaults) {
