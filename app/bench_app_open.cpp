@@ -1,5 +1,5 @@
 // Times Open and Create class of the real window on the offscreen platform.
-//   bench_app_open SCHEMA [ROUNDS]
+//   bench_app_open SCHEMA [ROUNDS] [debug]
 // Open covers reading, rendering, filling both views and filling and expanding the tree;
 // Create class covers the schema walk, the generation and showing the unit. Each figure
 // includes the repaint that follows.
@@ -35,11 +35,14 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const std::string schema = argv[1];
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    const bool debug = argc > 3 && std::string(argv[3]) == "debug";
 
     tarvelo::TMainWindow window(std::make_unique<tarvelo::TMemorySettingsStore>());
     window.show();
     QApplication::processEvents();
     tarvelo::TForm1& form = window.Form();
+    // With "debug" on, Create class also shows every trace line while the walk runs.
+    window.SetOption(tarvelo::TOption::Debug, debug);
 
     // Where the time of one Open goes.
     {
