@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -52,7 +53,7 @@ TMainWindow::~TMainWindow() {
 }
 
 void TMainWindow::CreateActions() {
-    struct Spec {
+    struct ActionDef {
         TAction action;
         const char* name;
         const char* caption;
@@ -62,7 +63,7 @@ void TMainWindow::CreateActions() {
         void (TForm1::*handler)();
         bool busy;
     };
-    const Spec specs[] = {
+    const ActionDef actionDefs[] = {
         {TAction::Open, "acOpen", "Open", QKeySequence(Qt::CTRL | Qt::Key_O), "document-open",
          QStyle::SP_DialogOpenButton, &TForm1::acOpenExecute, true},
         {TAction::Exit, "acExit", "Exit", QKeySequence(Qt::CTRL | Qt::Key_X), "application-exit",
@@ -76,14 +77,14 @@ void TMainWindow::CreateActions() {
         {TAction::Save, "acSave", "Save", QKeySequence(Qt::CTRL | Qt::Key_S), "document-save",
          QStyle::SP_DialogSaveButton, &TForm1::acSaveExecute, false},
     };
-    for (const Spec& spec : specs) {
+    for (const ActionDef& def : actionDefs) {
         auto* action = new QAction(
-            QIcon::fromTheme(QLatin1String(spec.themeIcon), style()->standardIcon(spec.fallback)),
-            QString::fromLatin1(spec.caption), this);
-        action->setObjectName(QLatin1String(spec.name));
-        action->setShortcut(spec.key);
-        const auto handler = spec.handler;
-        const bool busy = spec.busy;
+            QIcon::fromTheme(QLatin1String(def.themeIcon), style()->standardIcon(def.fallback)),
+            QString::fromLatin1(def.caption), this);
+        action->setObjectName(QLatin1String(def.name));
+        action->setShortcut(def.key);
+        const auto handler = def.handler;
+        const bool busy = def.busy;
         connect(action, &QAction::triggered, this, [this, handler, busy] {
             // Modal boxes and the file dialog show the normal cursor meanwhile.
             if (busy) {
@@ -93,17 +94,17 @@ void TMainWindow::CreateActions() {
                 (form_.*handler)();
             }
         });
-        actions_[spec.action] = action;
+        actions_[def.action] = action;
     }
 
-    struct OptionSpec {
+    struct OptionDef {
         TOption option;
         const char* name;
         const char* caption;
         QKeySequence key;
         void (TForm1::*handler)();
     };
-    const OptionSpec optionSpecs[] = {
+    const OptionDef optionDefs[] = {
         {TOption::Debug, "debug1", "debug", QKeySequence(Qt::CTRL | Qt::Key_A),
          &TForm1::debug1Click},
         {TOption::AskBeforeOverride, "askoverride1", "ask before override", QKeySequence(),
@@ -111,12 +112,12 @@ void TMainWindow::CreateActions() {
         {TOption::PromptAfterSave, "promptaftersave1", "prompt after save", QKeySequence(),
          &TForm1::promptaftersave1Click},
     };
-    for (const OptionSpec& spec : optionSpecs) {
-        auto* action = new QAction(QString::fromLatin1(spec.caption), this);
-        action->setObjectName(QLatin1String(spec.name));
+    for (const OptionDef& def : optionDefs) {
+        auto* action = new QAction(QString::fromLatin1(def.caption), this);
+        action->setObjectName(QLatin1String(def.name));
         action->setCheckable(true);
-        action->setShortcut(spec.key);
-        const auto handler = spec.handler;
+        action->setShortcut(def.key);
+        const auto handler = def.handler;
         connect(action, &QAction::triggered, this, [this, action, handler](bool checked) {
             // The handler flips the check mark itself; undo the flip Qt has already made.
             {
@@ -125,7 +126,7 @@ void TMainWindow::CreateActions() {
             }
             (form_.*handler)();
         });
-        options_[spec.option] = action;
+        options_[def.option] = action;
     }
     options_[TOption::AskBeforeOverride]->setChecked(true);
 }
@@ -155,6 +156,24 @@ void TMainWindow::CreateMenus() {
     options->addAction(options_[TOption::Debug]);
     options->addAction(options_[TOption::AskBeforeOverride]);
     options->addAction(options_[TOption::PromptAfterSave]);
+
+    QMenu* help = bar->addMenu(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("Help1"));
+    QAction* about = help->addAction(QStringLiteral("About Tarvelo"));
+    about->setObjectName(QStringLiteral("acAbout"));
+    connect(about, &QAction::triggered, this, &TMainWindow::ShowAbout);
+}
+
+void TMainWindow::ShowAbout() {
+    QMessageBox::about(
+        this, QStringLiteral("About Tarvelo"),
+        QStringLiteral("<p><b>Tarvelo</b> %1 turns an XML Schema into a Delphi unit.</p>"
+                       "<p>Generated units are compiled against three runtime units "
+                       "(VekXMLParser2.pas, uXMLTools.pas, mylib.pas). They are installed in"
+                       "<br><tt>%2</tt><br>and <tt>tarvelo-cli generate --runtime DIR</tt> "
+                       "copies them next to your units.</p>")
+            .arg(QStringLiteral(TARVELO_VERSION),
+                 QStringLiteral(TARVELO_RUNTIME_DIR).toHtmlEscaped()));
 }
 
 void TMainWindow::CreateToolBar() {

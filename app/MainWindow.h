@@ -78,6 +78,7 @@ protected:
 private:
     void CreateActions();
     void CreateMenus();
+    void ShowAbout();
     void CreateToolBar();
     void CreateViews();
     void RebuildReopenMenu();

@@ -86,7 +86,8 @@ TEST_F(WindowTest, PartsCaptionsAndOrder) {
     for (QAction* action : window->menuBar()->actions()) {
         menus << action->text();
     }
-    EXPECT_EQ(menus, QStringList({"File", "View", "Parser", "Options"}));
+    // The four working menus, then the help menu that points at the runtime units.
+    EXPECT_EQ(menus, QStringList({"File", "View", "Parser", "Options", "Help"}));
     const auto menu = [&](int i) { return window->menuBar()->actions()[i]->menu()->actions(); };
     EXPECT_EQ(Captions(menu(0)), QStringList({"Open", "|", "Exit"}));
     EXPECT_EQ(Captions(menu(1)), QStringList({"Expand", "Collapse"}));

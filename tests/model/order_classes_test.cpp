@@ -17,9 +17,9 @@ struct ClassSpec {
 };
 
 void Fill(tClassDefs& model, const std::vector<ClassSpec>& specs) {
-    for (const ClassSpec& spec : specs) {
-        tClassDef& classDef = model.AddClass(std::make_unique<tClassDef>(spec.name));
-        for (const std::string& typeName : spec.typeNames) {
+    for (const ClassSpec& classDesc : specs) {
+        tClassDef& classDef = model.AddClass(std::make_unique<tClassDef>(classDesc.name));
+        for (const std::string& typeName : classDesc.typeNames) {
             classDef.AddProperty(std::make_unique<tProperty>("p", typeName, "E", -1, false));
         }
     }
