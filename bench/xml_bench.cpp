@@ -6,17 +6,19 @@
 // stand at ../shared/tools/gen-schema.py beside the source tree.
 //
 // Timing is this thread's CPU time; malloc's mmap and trim thresholds are fixed at start (see
-// main). Counters: bytes_per_second for each run; "ratio_to_pugixml" on our runs is pugixml's time
-// divided by ours for the same input and operation (>= 1 means at least as fast): loadFromBytes
-// against pugixml's load_buffer (both copy the caller's bytes, timed), and loadFromText
-// ("ratio_to_pugixml_in_place") against load_buffer_inplace (both take over a buffer that is
-// prepared untimed);
-// "peak_bytes_per_file_byte" is the peak heap in use while loading (source text included)
-// divided by the file size.
+// main). Counters on our runs:
+//   ratio_to_pugixml: pugixml's fastest iteration divided by ours, same input and operation
+//     (>= 1 means at least as fast). Loading: loadFromBytes against pugixml's load_buffer
+//     (both copy the caller's bytes, timed). Rendering: xmlText against save to memory.
+//   ratio_to_pugixml_in_place: loadFromText against load_buffer_inplace (both take over a
+//     buffer that is prepared untimed).
+//   peak_bytes_per_file_byte: the peak heap in use while loading (source text included)
+//     divided by the file size; tree_bytes_per_file_byte: what stays for the tree alone.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -148,21 +150,22 @@ double ThreadSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// Every run is timed by this thread's CPU time (reported as the manual time), so that other
-// work on the machine does not skew the ratios; page faults and kernel time count. prepare
-// runs untimed before each timed body (it makes the input buffer a load takes over).
+// Every run is timed by this thread's CPU time (reported as the manual time); page faults and
+// kernel time count. prepare runs untimed before each timed body (it makes the input buffer a
+// load takes over). Returns the fastest iteration, which the ratios compare: on a shared
+// machine the mean of either side moves with the other work running beside it.
 template <class Prepare, class Body>
 double Timed(benchmark::State& state, Prepare prepare, Body body) {
-    double total = 0;
+    double fastest = 0;
     for (auto _ : state) {
         prepare();
         const double start = ThreadSeconds();
         body();
         const double elapsed = ThreadSeconds() - start;
         state.SetIterationTime(elapsed);
-        total += elapsed;
+        fastest = fastest == 0 ? elapsed : std::min(fastest, elapsed);
     }
-    return total / static_cast<double>(state.iterations());
+    return fastest;
 }
 
 void SetRatio(benchmark::State& state, const std::string& key, double ours) {

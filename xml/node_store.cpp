@@ -85,7 +85,7 @@ NamePool::NamePool() {
 }
 
 void NamePool::clear() {
-    std::fill(std::begin(cache_), std::end(cache_), nullptr);
+    std::fill(std::begin(cache_), std::end(cache_), CacheEntry{nullptr, 0, 0});
     names_.clear();
     slots_.assign(64, Slot{0, nullptr});
 }

@@ -101,12 +101,14 @@ public:
         if (name.empty()) {
             return &emptyString();
         }
-        const std::string*& cached = cache_[cacheIndex(name)];
-        if (cached == nullptr || cached->size() != name.size() ||
-            !equalBytes(cached->data(), name.data(), name.size())) {
-            cached = internSlow(name);
+        CacheEntry& entry = cache_[cacheIndex(name)];
+        const std::uint64_t prefix = prefixOf(name);
+        if (entry.name == nullptr || entry.size != name.size() || entry.prefix != prefix ||
+            (name.size() > 8 &&
+             !equalBytes(entry.name->data() + 8, name.data() + 8, name.size() - 8))) {
+            entry = CacheEntry{internSlow(name), name.size(), prefix};
         }
-        return cached;
+        return entry.name;
     }
     void clear();
 
@@ -125,10 +127,29 @@ private:
         return (mixed ^ (mixed >> 15)) % kCacheSize;
     }
 
-    // Documents use few distinct names: a direct-mapped cache answers most lookups with one
-    // comparison, before any hashing.
+    // The first (up to) eight bytes of a name, zero-padded.
+    static std::uint64_t prefixOf(std::string_view name) noexcept {
+        std::uint64_t prefix = 0;
+        if (name.size() >= 8) {
+            std::memcpy(&prefix, name.data(), 8);
+        } else {
+            for (std::size_t i = 0; i < name.size(); ++i) {
+                prefix |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i]))
+                          << (8 * i);
+            }
+        }
+        return prefix;
+    }
+
+    // Documents use few distinct names: a direct-mapped cache answers most lookups from its
+    // entry alone (size and first bytes), before any hashing.
+    struct CacheEntry {
+        const std::string* name;
+        std::size_t size;
+        std::uint64_t prefix;
+    };
     static constexpr std::size_t kCacheSize = 256;
-    const std::string* cache_[kCacheSize] = {};
+    CacheEntry cache_[kCacheSize] = {};
     std::deque<std::string> names_;
     std::vector<Slot> slots_;  // open addressing, power-of-two size, at most half full
 };
