@@ -240,7 +240,15 @@ void Reader::parseElements() {
     const char* const data = source_.data();
     const std::size_t size = source_.size();
     do {
-        // Usually the text step left pos_ on the "<" of a tag; else skip to one.
+        // Usually the text step left pos_ on the "<" of a tag; after an end tag the next "<"
+        // is near. Comments and the like are skipped by skipToTag.
+        if (pos_ < size && data[pos_] != '<') {
+            const std::size_t next = findNear('<', pos_);
+            if (next == npos) {
+                failLost("Missing <");
+            }
+            pos_ = next;
+        }
         if (pos_ + 1 >= size || data[pos_] != '<' || data[pos_ + 1] == '!' ||
             data[pos_ + 1] == '?') {
             skipToTag();
