@@ -95,6 +95,7 @@ TEST_F(CliXml, FailuresExitThreeWithAMessage) {
         {"xml '" + dir_.string() + "'", "cannot read"},
         {"xml '" + declaration.string() + "'", "missing value delimiter when parsing attributes"},
         {"xml '" + tooDeep.string() + "'", "too long"},
+        {"tree '" + tooDeep.string() + "'", "too long"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
