@@ -1,7 +1,6 @@
 // tarvelo-cli generate, run as a separate process: outputs, exit codes and the
 // whole-or-nothing write.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,11 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliTestSupport.h"
 #include "util/mylib.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using tarvelo::testing::CliResult;
+using tarvelo::testing::ReadAll;
+using tarvelo::testing::ShellQuote;
+using tarvelo::testing::WriteAll;
 
 constexpr const char* kOrderSchema =
     R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -39,27 +44,6 @@ constexpr const char* kOtherRoot =
 constexpr const char* kBrokenSchema =
     R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema"><xs:element name="a" type="xs:string"/><xs:element name=b/></xs:schema>)";
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) {
-        if (c == '\'') {
-            quoted += "'\\''";
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "'";
-}
-
 // Replaces the value of the line that starts with head by a placeholder, after checking it.
 std::string MaskLine(std::string unit, const std::string& head, const std::string& expected) {
     const std::size_t at = unit.find(head);
@@ -74,50 +58,19 @@ std::string MaskLine(std::string unit, const std::string& head, const std::strin
     return unit;
 }
 
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-class CliGenerate : public ::testing::Test {
+class CliGenerate : public tarvelo::testing::CliTest {
 protected:
-    void SetUp() override {
-        std::random_device random;
-        dir_ = fs::temp_directory_path() / ("tarvelo-generate-" + std::to_string(random()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-
-    fs::path Schema(const std::string& name, const std::string& text) {
-        const fs::path path = dir_ / name;
-        WriteFile(path, text);
-        return path;
+    fs::path Schema(const std::string& name, const std::string& text) const {
+        return Write(name, text);
     }
 
     // Runs tarvelo-cli generate with args; `shellPrefix` runs before it in the same shell
     // (environment settings, limits).
-    CliRun Generate(const std::vector<std::string>& args, const std::string& shellPrefix = "") {
-        std::string command = shellPrefix + " exec " + Quote(TARVELO_CLI_PATH) + " generate";
-        for (const std::string& arg : args) {
-            command += ' ';
-            command += Quote(arg);
-        }
-        const fs::path out = dir_ / "stdout.txt";
-        const fs::path err = dir_ / "stderr.txt";
-        command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
-        const std::string shell = "unset SOURCE_DATE_EPOCH TARVELO_RUNTIME_DIR;" + command;
-        const int status = std::system(("sh -c " + Quote(shell)).c_str());
-        CliRun run;
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = ReadFile(out);
-        run.err = ReadFile(err);
-        fs::remove(out);
-        fs::remove(err);
-        return run;
+    CliResult Generate(const std::vector<std::string>& args,
+                       const std::string& shellPrefix = "") const {
+        std::vector<std::string> all{"generate"};
+        all.insert(all.end(), args.begin(), args.end());
+        return Run(all, shellPrefix);
     }
 
     // Files in the test folder other than the given ones (leftover temporary files).
@@ -131,8 +84,6 @@ protected:
         }
         return others;
     }
-
-    fs::path dir_;
 };
 
 TEST_F(CliGenerate, WritesTheWorkedExampleBesideTheSchema) {
@@ -140,17 +91,17 @@ TEST_F(CliGenerate, WritesTheWorkedExampleBesideTheSchema) {
     const std::time_t schemaTime = 1700000000;  // even: the two-second rounding keeps it
     fs::last_write_time(schema, fs::file_time_type::clock::from_sys(
                                     std::chrono::system_clock::from_time_t(schemaTime)));
-    const CliRun run =
+    const CliResult run =
         Generate({schema.string()}, "SOURCE_DATE_EPOCH=1800000000; export SOURCE_DATE_EPOCH;");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(run.out.empty());
     const fs::path unit = dir_ / "uorder.pas";
     EXPECT_NE(run.err.find("wrote " + unit.string()), std::string::npos) << run.err;
 
-    std::string text = ReadFile(unit);
+    std::string text = ReadAll(unit);
     text = MaskLine(text, "// Date of Schema : ", tarvelo::FormatDateTimeC(schemaTime));
     text = MaskLine(text, "// Translationdate: ", tarvelo::FormatDateTimeC(1800000000));
-    std::string golden = ReadFile(fs::path(TARVELO_TESTS_DIR) / "generator/golden/order.pas");
+    std::string golden = ReadAll(fs::path(TARVELO_TESTS_DIR) / "generator/golden/order.pas");
     golden = MaskLine(golden, "// Date of Schema : ", "02.01.2024 10:20:30");
     golden = MaskLine(golden, "// Translationdate: ", "@TRANSLATIONDATE@");
     EXPECT_EQ(text, golden);
@@ -160,8 +111,8 @@ TEST_F(CliGenerate, WritesTheWorkedExampleBesideTheSchema) {
 TEST_F(CliGenerate, SourceDateEpochMakesOutputReproducibleAndClampsTheSchemaDate) {
     const fs::path schema = Schema("order.xsd", kOrderSchema);  // written just now
     const std::string epoch = "SOURCE_DATE_EPOCH=1000000000; export SOURCE_DATE_EPOCH;";
-    const CliRun first = Generate({"--stdout", schema.string()}, epoch);
-    const CliRun second = Generate({"--stdout", schema.string()}, epoch);
+    const CliResult first = Generate({"--stdout", schema.string()}, epoch);
+    const CliResult second = Generate({"--stdout", schema.string()}, epoch);
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(first.out, second.out);
     const std::string date = tarvelo::FormatDateTimeC(1000000000);
@@ -169,17 +120,17 @@ TEST_F(CliGenerate, SourceDateEpochMakesOutputReproducibleAndClampsTheSchemaDate
     EXPECT_NE(first.out.find("// Translationdate: " + date + "\r\n"), std::string::npos);
     EXPECT_TRUE(OtherFiles({"order.xsd"}).empty());  // --stdout writes no file
 
-    const CliRun bad = Generate({"--stdout", schema.string()},
-                                "SOURCE_DATE_EPOCH=soon; export SOURCE_DATE_EPOCH;");
+    const CliResult bad = Generate({"--stdout", schema.string()},
+                                   "SOURCE_DATE_EPOCH=soon; export SOURCE_DATE_EPOCH;");
     EXPECT_EQ(bad.exitCode, 1);
 }
 
 TEST_F(CliGenerate, OutputFolderOption) {
     const fs::path schema = Schema("my.order.xsd", kOrderSchema);
     const fs::path out = dir_ / "units";
-    const CliRun run = Generate({"-o", out.string(), schema.string()});
+    const CliResult run = Generate({"-o", out.string(), schema.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(ReadFile(out / "umy.order.pas").starts_with("unit umy.order;\r\n"));
+    EXPECT_TRUE(ReadAll(out / "umy.order.pas").starts_with("unit umy.order;\r\n"));
     EXPECT_FALSE(fs::exists(dir_ / "umy.order.pas"));
 }
 
@@ -202,11 +153,11 @@ TEST_F(CliGenerate, FailuresWriteNothingAndSetTheExitCode) {
         SCOPED_TRACE(c.name);
         const fs::path schema = dir_ / c.name;
         if (c.text != nullptr) {
-            WriteFile(schema, c.text);
+            WriteAll(schema, c.text);
         }
         std::vector<std::string> args = c.options;
         args.push_back(schema.string());
-        const CliRun run = Generate(args);
+        const CliResult run = Generate(args);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         const fs::path unit = dir_ / std::string("u").append(schema.stem().string()).append(".pas");
@@ -219,7 +170,8 @@ TEST_F(CliGenerate, FailuresWriteNothingAndSetTheExitCode) {
 TEST_F(CliGenerate, SeveralSchemasAreAllAttemptedAndTheFirstFailureCounts) {
     const fs::path other = Schema("other.xsd", kOtherRoot);
     const fs::path order = Schema("order.xsd", kOrderSchema);
-    const CliRun run = Generate({other.string(), (dir_ / "missing.xsd").string(), order.string()});
+    const CliResult run =
+        Generate({other.string(), (dir_ / "missing.xsd").string(), order.string()});
     EXPECT_EQ(run.exitCode, 2) << run.err;
     EXPECT_TRUE(fs::exists(dir_ / "uorder.pas"));
     EXPECT_NE(run.err.find("No schema! " + other.string()), std::string::npos) << run.err;
@@ -229,29 +181,29 @@ TEST_F(CliGenerate, SeveralSchemasAreAllAttemptedAndTheFirstFailureCounts) {
 
 TEST_F(CliGenerate, NoOverwriteKeepsAnExistingUnit) {
     const fs::path schema = Schema("order.xsd", kOrderSchema);
-    WriteFile(dir_ / "uorder.pas", "old");
-    const CliRun refused = Generate({"--no-overwrite", schema.string()});
+    WriteAll(dir_ / "uorder.pas", "old");
+    const CliResult refused = Generate({"--no-overwrite", schema.string()});
     EXPECT_EQ(refused.exitCode, 5) << refused.err;
-    EXPECT_EQ(ReadFile(dir_ / "uorder.pas"), "old");
-    const CliRun replaced = Generate({schema.string()});
+    EXPECT_EQ(ReadAll(dir_ / "uorder.pas"), "old");
+    const CliResult replaced = Generate({schema.string()});
     EXPECT_EQ(replaced.exitCode, 0) << replaced.err;
-    EXPECT_TRUE(ReadFile(dir_ / "uorder.pas").starts_with("unit uorder;\r\n"));
+    EXPECT_TRUE(ReadAll(dir_ / "uorder.pas").starts_with("unit uorder;\r\n"));
 }
 
 TEST_F(CliGenerate, FailedWriteLeavesTheExistingUnitUntouched) {
     const fs::path schema = Schema("order.xsd", kOrderSchema);
-    WriteFile(dir_ / "uorder.pas", "old");
+    WriteAll(dir_ / "uorder.pas", "old");
     // Files may not grow beyond 1 KiB; the unit is larger, so its write fails half way.
-    const CliRun run = Generate({schema.string()}, "trap '' XFSZ; ulimit -f 1;");
+    const CliResult run = Generate({schema.string()}, "trap '' XFSZ; ulimit -f 1;");
     EXPECT_EQ(run.exitCode, 3) << run.err;
-    EXPECT_EQ(ReadFile(dir_ / "uorder.pas"), "old");
+    EXPECT_EQ(ReadAll(dir_ / "uorder.pas"), "old");
     EXPECT_TRUE(OtherFiles({"order.xsd", "uorder.pas"}).empty());
 }
 
 TEST_F(CliGenerate, TraceLinesGoToStandardError) {
     const fs::path schema = Schema("order.xsd", kOrderSchema);
-    const CliRun quiet = Generate({"--stdout", schema.string()});
-    const CliRun traced = Generate({"--stdout", "--trace", schema.string()});
+    const CliResult quiet = Generate({"--stdout", schema.string()});
+    const CliResult traced = Generate({"--stdout", "--trace", schema.string()});
     ASSERT_EQ(traced.exitCode, 0) << traced.err;
     EXPECT_GT(traced.err.size(), quiet.err.size());
     EXPECT_NE(traced.err.find("order"), std::string::npos);
@@ -261,17 +213,17 @@ TEST_F(CliGenerate, RuntimeUnitsAreCopied) {
     const fs::path runtime = dir_ / "runtime";
     fs::create_directories(runtime);
     for (const char* unit : {"VekXMLParser2.pas", "uXMLTools.pas", "mylib.pas"}) {
-        WriteFile(runtime / unit, std::string("unit ") + unit);
+        WriteAll(runtime / unit, std::string("unit ") + unit);
     }
     const std::string env =
-        "TARVELO_RUNTIME_DIR=" + Quote(runtime.string()) + "; export TARVELO_RUNTIME_DIR;";
-    const CliRun run = Generate({"--runtime", (dir_ / "lib").string()}, env);
+        "TARVELO_RUNTIME_DIR=" + ShellQuote(runtime.string()) + "; export TARVELO_RUNTIME_DIR;";
+    const CliResult run = Generate({"--runtime", (dir_ / "lib").string()}, env);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ReadFile(dir_ / "lib" / "uXMLTools.pas"), "unit uXMLTools.pas");
-    EXPECT_EQ(ReadFile(dir_ / "lib" / "mylib.pas"), "unit mylib.pas");
+    EXPECT_EQ(ReadAll(dir_ / "lib" / "uXMLTools.pas"), "unit uXMLTools.pas");
+    EXPECT_EQ(ReadAll(dir_ / "lib" / "mylib.pas"), "unit mylib.pas");
 
     fs::remove(runtime / "mylib.pas");
-    const CliRun missing = Generate({"--runtime", (dir_ / "lib2").string()}, env);
+    const CliResult missing = Generate({"--runtime", (dir_ / "lib2").string()}, env);
     EXPECT_EQ(missing.exitCode, 3);
     EXPECT_NE(missing.err.find(runtime.string()), std::string::npos) << missing.err;
 }
@@ -288,7 +240,7 @@ TEST_F(CliGenerate, CorpusSchemasGenerateOrAreRefused) {
         if (entry.path().extension() != ".xsd") {
             continue;
         }
-        const CliRun run = Generate({"--stdout", entry.path().string()});
+        const CliResult run = Generate({"--stdout", entry.path().string()});
         SCOPED_TRACE(entry.path().string());
         EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 2) << run.err;
         if (run.exitCode == 0) {

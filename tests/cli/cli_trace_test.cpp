@@ -1,59 +1,19 @@
 // tarvelo-cli trace, run as a separate process: the trace lines with CR LF and the exit codes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "cli/CliTestSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TraceRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using TraceRun = tarvelo::testing::CliResult;
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class CliTrace : public ::testing::Test {
+class CliTrace : public tarvelo::testing::CliTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tarvelo-trace-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path Write(const std::string& name, const std::string& text) {
-        const fs::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-
-    TraceRun Run(const std::string& argument) {
-        const fs::path out = dir_ / "stdout";
-        const fs::path err = dir_ / "stderr";
-        const std::string command = std::string("'") + TARVELO_CLI_PATH + "' trace '" + argument +
-                                    "' >'" + out.string() + "' 2>'" + err.string() + "'";
-        const int status = std::system(command.c_str());
-        TraceRun run;
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = Slurp(out);
-        run.err = Slurp(err);
-        return run;
-    }
-
-    fs::path dir_;
+    TraceRun Run(const std::string& argument) const { return CliTest::Run({"trace", argument}); }
 };
 
 TEST_F(CliTrace, WritesEveryTraceLineWithCrLf) {

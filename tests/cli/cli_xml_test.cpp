@@ -1,56 +1,19 @@
 // tarvelo-cli xml and tree, run as a separate process: bytes on standard output, messages on
 // standard error, exit codes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "cli/CliTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using tarvelo::testing::CliResult;
 
-struct CliResult {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class CliXml : public ::testing::Test {
+class CliXml : public tarvelo::testing::CliTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tarvelo-cli-xml-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path Write(const std::string& name, const std::string& bytes) const {
-        const fs::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-
-    CliResult Run(const std::string& arguments) const {
-        const fs::path out = dir_ / "stdout";
-        const fs::path err = dir_ / "stderr";
-        const std::string command = std::string("'") + TARVELO_CLI_PATH + "' " + arguments +
-                                    " > '" + out.string() + "' 2> '" + err.string() + "'";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
-    }
-
-    fs::path dir_;
+    CliResult Run(const std::string& arguments) const { return RunShell(arguments); }
 };
 
 TEST_F(CliXml, WritesTheRenderingByteForByte) {
