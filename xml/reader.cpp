@@ -6,7 +6,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <new>
 
 namespace tarvelo::detail {
 
@@ -26,6 +25,7 @@ bool isSpace(char c) noexcept {
 enum : std::uint8_t {
     kEndsElementName = 1,    // blank, tab, CR, LF, ">", "/", "=", quotes
     kEndsAttributeName = 2,  // "=", ">", "/", quotes
+    kNul = 4,                // the string's terminating NUL (or a NUL inside the text)
 };
 
 constexpr std::array<std::uint8_t, 256> kByteClass = [] {
@@ -36,6 +36,7 @@ constexpr std::array<std::uint8_t, 256> kByteClass = [] {
     for (const unsigned char c : {'>', '/', '=', '"', '\''}) {
         classes[c] |= kEndsElementName | kEndsAttributeName;
     }
+    classes[0] |= kNul;
     return classes;
 }();
 
@@ -68,6 +69,22 @@ std::size_t findTagMark(const char* data, std::size_t from, std::size_t size) no
         ++i;
     }
     return i;
+}
+
+// Index of the first byte of the class in data[from, size), or size. data[size] is NUL (the
+// source is a std::string), so the inner loop needs no bounds test.
+std::size_t findClass(const char* data, std::size_t from, std::size_t size,
+                      std::uint8_t byteClass) noexcept {
+    std::size_t i = from;
+    for (;;) {
+        while (!hasClass(data[i], byteClass | kNul)) {
+            ++i;
+        }
+        if (i >= size || data[i] != '\0') {
+            return i;
+        }
+        ++i;  // a NUL inside the text
+    }
 }
 
 std::string_view trim(std::string_view text) noexcept {
@@ -390,9 +407,7 @@ bool Reader::readPlainStartTag() {
     if (i >= size || isControlOrBlank(data[i])) {
         return false;  // "< name": the general steps decide what the name is
     }
-    while (i < size && !hasClass(data[i], kEndsElementName)) {
-        ++i;
-    }
+    i = findClass(data, i, size, kEndsElementName);
     if (i >= size || data[i] == '=' || data[i] == '"' || data[i] == '\'') {
         return false;
     }
@@ -426,9 +441,7 @@ bool Reader::readPlainStartTag() {
             return true;
         }
         const std::size_t nameBegin = i;
-        while (i < size && !hasClass(data[i], kEndsAttributeName)) {
-            ++i;
-        }
+        i = findClass(data, i, size, kEndsAttributeName);
         if (i >= size || data[i] != '=') {
             return false;
         }
@@ -590,17 +603,15 @@ void Reader::addAttribute(std::string_view name, std::string_view value) {
     }
 }
 
-// Room for capacity slices after a 32-bit count (set by setAttributeCount).
+// Room for capacity slices after a 32-bit count (set by setAttributeCount). The arena's
+// blocks are byte arrays, which give the trivial slices their lifetime when written.
 AttributeSlice* Reader::newAttributeArray(std::size_t capacity) {
     static_assert(alignof(AttributeSlice) <= alignof(std::uint32_t) &&
                   sizeof(AttributeSlice) % sizeof(std::uint32_t) == 0);
     std::uint32_t* words = store_.arena().allocateArray<std::uint32_t>(
         1 + capacity * (sizeof(AttributeSlice) / sizeof(std::uint32_t)));
-    auto* slices = reinterpret_cast<AttributeSlice*>(words + 1);
-    for (std::size_t i = 0; i < capacity; ++i) {
-        new (slices + i) AttributeSlice{};
-    }
-    return slices;
+    // Left unfilled: the callers write every slice below the count before anything reads it.
+    return reinterpret_cast<AttributeSlice*>(words + 1);
 }
 
 void Reader::setAttributeCount(AttributeSlice* slices, std::uint32_t count) {
