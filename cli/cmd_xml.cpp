@@ -16,47 +16,6 @@ namespace tarvelo::cli {
 
 namespace {
 
-// Loads FILE into document. Returns 0, or the exit code after reporting on err.
-int LoadDocument(const char* command, const Args& args, TvekXMLParser2& document,
-                 std::ostream& err) {
-    if (args.size() != 1 || args.front().empty() || args.front().front() == '-') {
-        err << "tarvelo-cli: " << command << " takes exactly one FILE\n\n";
-        PrintUsage(err);
-        return 1;
-    }
-    const std::string& path = args.front();
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        err << "tarvelo-cli: cannot read " << path << ": no such file\n";
-        return 3;
-    }
-    if (status.type() == std::filesystem::file_type::directory) {
-        err << "tarvelo-cli: cannot read " << path << ": it is a directory\n";
-        return 3;
-    }
-    try {
-        document.loadFromFile(path);
-    } catch (const EXMLParseError& e) {
-        err << "tarvelo-cli: " << path << ": error in the XML declaration: " << e.what() << "\n";
-        return 3;
-    } catch (const std::exception& e) {
-        err << "tarvelo-cli: " << path << ": " << e.what() << "\n";
-        return 3;
-    }
-    return 0;
-}
-
-// The code for a loaded document: 4 (with the message on err) when the reader stopped at a
-// syntax error, else 0.
-int SyntaxResult(const TvekXMLParser2& document, std::ostream& err) {
-    if (document.lastError().empty()) {
-        return 0;
-    }
-    err << document.lastError() << "\n";
-    return 4;
-}
-
 // One line per element, two blanks per level. The size is added up first: deep documents
 // would need more indentation than memory can hold, and get a clear error instead.
 std::string TreeText(const TvekXMLParser2& document) {
@@ -97,7 +56,7 @@ std::string TreeText(const TvekXMLParser2& document) {
 
 int RunXml(const Args& args, std::ostream& out, std::ostream& err) {
     auto document = std::make_unique<TvekXMLParser2>();
-    if (const int code = LoadDocument("xml", args, *document, err)) {
+    if (const int code = LoadDocument("xml", "FILE", args, *document, err)) {
         return code;
     }
     std::string text;
@@ -114,7 +73,7 @@ int RunXml(const Args& args, std::ostream& out, std::ostream& err) {
 
 int RunTree(const Args& args, std::ostream& out, std::ostream& err) {
     auto document = std::make_unique<TvekXMLParser2>();
-    if (const int code = LoadDocument("tree", args, *document, err)) {
+    if (const int code = LoadDocument("tree", "FILE", args, *document, err)) {
         return code;
     }
     std::string text;
