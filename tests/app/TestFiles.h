@@ -1,11 +1,16 @@
 // A temporary folder for one test and small file helpers.
 #pragma once
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+
+#include "schema/uXSDParser.h"
+#include "util/mylib.h"
+#include "xml/vekXMLParser2.h"
 
 namespace tarvelo::test {
 
@@ -39,6 +44,19 @@ inline std::string Numbered(const char* prefix, int number, const char* suffix =
     text += std::to_string(number);
     text += suffix;
     return text;
+}
+
+// The unit that the reader and the generator make of a schema file, without the window.
+inline std::string UnitOfFile(const std::string& path, std::time_t translationTime) {
+    TvekXMLParser2 document;
+    document.loadFromFile(path);
+    tXSDParser parser;
+    parser.parseSchema(document);
+    parser.ClassDefs.SchemaDate = FileDateC(path);
+    parser.ClassDefs.SchemaFileName = path;
+    std::ostringstream unit;
+    parser.ClassDefs.WriteUnit(unit, translationTime);
+    return unit.str();
 }
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {

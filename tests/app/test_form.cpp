@@ -27,17 +27,7 @@ protected:
     }
 
     // The unit that the reader and the generator make of a file, without the window.
-    std::string ExpectedUnit(const std::string& path) const {
-        TvekXMLParser2 document;
-        document.loadFromFile(path);
-        tXSDParser parser;
-        parser.parseSchema(document);
-        parser.ClassDefs.SchemaDate = FileDateC(path);
-        parser.ClassDefs.SchemaFileName = path;
-        std::ostringstream unit;
-        parser.ClassDefs.WriteUnit(unit, FixedTime);
-        return unit.str();
-    }
+    std::string ExpectedUnit(const std::string& path) const { return UnitOfFile(path, FixedTime); }
 
     void Generate() {
         form.OpenFile(schema);

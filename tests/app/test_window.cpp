@@ -229,15 +229,7 @@ TEST_F(WindowTest, OpenCreateClassSaveRound) {
 
     Press(pages->currentWidget(), Qt::Key_S);
     const std::string unitFile = dir.File("uorder.pas");
-    TvekXMLParser2 document;
-    document.loadFromFile(schema);
-    tXSDParser parser;
-    parser.parseSchema(document);
-    parser.ClassDefs.SchemaDate = FileDateC(schema);
-    parser.ClassDefs.SchemaFileName = schema;
-    std::ostringstream unit;
-    parser.ClassDefs.WriteUnit(unit, FixedTime);
-    EXPECT_EQ(ReadFile(unitFile), unit.str());
+    EXPECT_EQ(ReadFile(unitFile), UnitOfFile(schema, FixedTime));
     EXPECT_EQ(Part<QLabel>(*window, "StatusText")->text().toStdString(),
               "Delphi class definition was saved to " + unitFile);
     EXPECT_FALSE(window->Action(TAction::Save)->isEnabled());
