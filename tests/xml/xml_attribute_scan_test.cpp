@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "util/mylib.h"
 #include "xml_test_util.h"
 
 namespace tarvelo {
@@ -19,15 +20,7 @@ bool IsSpace(char c) {
 }
 
 std::string Trim(const std::string& text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) {
-        ++begin;
-    }
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) {
-        --end;
-    }
-    return text.substr(begin, end - begin);
+    return std::string(tarvelo::TrimControl(text));
 }
 
 struct RootTag {
