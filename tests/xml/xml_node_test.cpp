@@ -160,7 +160,7 @@ TEST(XmlNode, AddChildByNameOnADetachedTree) {
     root.setName("root");
     TvekXMLNode2* child = nullptr;
     for (int i = 0; i < 100; ++i) {
-        child = root.addChildByName("c" + std::to_string(i));
+        child = root.addChildByName(std::string("c").append(std::to_string(i)));
         child->setText("t");
         child->setAttribute("i", std::to_string(i));
     }

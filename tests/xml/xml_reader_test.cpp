@@ -283,7 +283,7 @@ TEST(XmlReaderAttributes, ManyAttributesMatchADirectScan) {
     std::string tag = "<a";
     std::vector<std::pair<std::string, std::string>> expected;
     for (int i = 0; i < 200; ++i) {
-        const std::string name = "n" + std::to_string((i * 7) % 53);
+        const std::string name = std::string("n").append(std::to_string((i * 7) % 53));
         const std::string value = std::to_string(i);
         tag += " " + name + "='" + value + "'";
         bool found = false;
